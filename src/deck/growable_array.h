@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -7,12 +9,14 @@
 
 namespace cardset {
 
+// realloc, with a hint to the system that large blocks may use huge pages:
+// a big deck touches a gigabyte or more of fresh memory, and faulting it in
+// 4 KiB pages costs more than everything else that loading does.
+void* reallocate_block(void* block, std::size_t bytes);
+
 // Every growth goes through this function, so that tests can make any one of
 // them fail.
-inline void* (*growable_reallocate)(void* block, std::size_t bytes) = [](void* block,
-                                                                        std::size_t bytes) {
-  return std::realloc(block, bytes);
-};
+inline void* (*growable_reallocate)(void* block, std::size_t bytes) = reallocate_block;
 
 // A growable array of plain values that reports running out of memory
 // instead of throwing. It grows with realloc, which on large blocks can move
@@ -60,6 +64,12 @@ class growable_array {
     return true;
   }
 
+  // Appends without a capacity check, within room made by reserve_more.
+  void push_back_reserved(T value) { data_[size_++] = value; }
+
+  // Drops values from the end.
+  void shrink_to(std::size_t count) { size_ = count < size_ ? count : size_; }
+
   [[nodiscard]] bool append(const T* values, std::size_t count) {
     if (!reserve_more(count)) return false;
     if (count != 0) std::memcpy(data_ + size_, values, count * sizeof(T));
@@ -87,6 +97,87 @@ class growable_array {
   T* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+};
+
+// Values in segments that never move once placed: growth adds a segment
+// instead of copying what is there (where the system cannot remap a block,
+// realloc copies it whole on every growth and touches twice the memory).
+// Segment 0 holds positions [0, B) and segment k > 0 holds [B * 2^(k-1),
+// B * 2^k), with B = 2^base_shift, so the capacity doubles with each segment
+// and small arrays stay small. A range handed out by room never straddles
+// two segments.
+template <typename T, unsigned base_shift>
+class segmented_array {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  segmented_array() = default;
+  segmented_array(const segmented_array&) = delete;
+  segmented_array& operator=(const segmented_array&) = delete;
+  segmented_array(segmented_array&& other) noexcept { swap(other); }
+  segmented_array& operator=(segmented_array&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~segmented_array() {
+    for (std::size_t s = 0; s < segments_.size(); ++s) std::free(segments_[s]);
+  }
+
+  static std::size_t segment_of(std::size_t position) {
+    return static_cast<std::size_t>(std::bit_width(position >> base_shift));
+  }
+  static std::size_t segment_start(std::size_t segment) {
+    return segment == 0 ? 0 : std::size_t{1} << (base_shift + segment - 1);
+  }
+  static std::size_t segment_length(std::size_t segment) {
+    return std::size_t{1} << (segment == 0 ? base_shift : base_shift + segment - 1);
+  }
+
+  std::size_t size() const { return size_; }
+  // The count of values in use, as the owner counts them.
+  void set_size(std::size_t count) { size_ = count; }
+
+  T* at(std::size_t position) {
+    const std::size_t segment = segment_of(position);
+    return segments_[segment] + (position - segment_start(segment));
+  }
+  const T* at(std::size_t position) const {
+    const std::size_t segment = segment_of(position);
+    return segments_[segment] + (position - segment_start(segment));
+  }
+  T& operator[](std::size_t position) { return *at(position); }
+  const T& operator[](std::size_t position) const { return *at(position); }
+
+  // Makes [position, position + count) usable and returns where it starts,
+  // or nullptr when memory runs out. The range must lie in one segment.
+  [[nodiscard]] T* room(std::size_t position, std::size_t count) {
+    const std::size_t segment = segment_of(position);
+    if (count > segment_start(segment) + segment_length(segment) - position) return nullptr;
+    while (segments_.size() <= segment) {
+      if (!segments_.reserve_more(1)) return nullptr;
+      void* block = growable_reallocate(nullptr, segment_length(segments_.size()) * sizeof(T));
+      if (block == nullptr) return nullptr;
+      segments_.push_back_reserved(static_cast<T*>(block));
+    }
+    return at(position);
+  }
+
+  [[nodiscard]] bool push_back(T value) {
+    T* place = room(size_, 1);
+    if (place == nullptr) return false;
+    *place = value;
+    ++size_;
+    return true;
+  }
+
+ private:
+  void swap(segmented_array& other) noexcept {
+    std::swap(segments_, other.segments_);
+    std::swap(size_, other.size_);
+  }
+
+  growable_array<T*> segments_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace cardset
