@@ -61,7 +61,9 @@ simple_split split_simply(const std::string& bytes) {
     if (!blank(card)) out.cards.push_back(card);
     line.clear();
   }
-  return out;  // what follows the last LF is no line
+  // What follows the last LF is no line, unless it is already too long for one.
+  if (line.size() > 2047) return {deck_status::line_too_long, {}};
+  return out;
 }
 
 void check(const simple_split& simple, const std::string& content, std::size_t block,

@@ -103,7 +103,6 @@ class deck_builder {
 
   deck& cards_;
   std::uint64_t line_start_ = 0;  // where the line being read begins among the texts
-  bool too_long_ = false;         // that line already holds more than max_line_bytes
 };
 
 // Any line, however it stands: too long, blank, with a zero byte, after a
@@ -153,11 +152,6 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
 }
 
 deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
-  if (too_long_) {
-    // The line is refused once its terminator shows; without one it is ignored.
-    return std::memchr(data, '\n', arrived) == nullptr ? deck_status::loaded
-                                                       : deck_status::line_too_long;
-  }
   // Room first, so that the loop below needs no checks; a group begins at
   // most every 65536 cards.
   char* const place = text_room(cards_, line_start_, arrived);
@@ -235,10 +229,10 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
                  static_cast<std::size_t>(pending));
   }
   line_start_ = split.kept_end;
-  if (pending > max_line_bytes) {
-    too_long_ = true;
-    pending = 0;
-  }
+  // Too long already, whether or not a terminator would follow: stop here, so
+  // that a source that never sends one (a device, a silent pipe) cannot keep
+  // the reader going for ever.
+  if (pending > max_line_bytes) return deck_status::line_too_long;
   cards_.text_end = line_start_ + pending;
   return deck_status::loaded;
 }

@@ -16,7 +16,7 @@ enum class deck_status {
   loaded,
   open_failed,    // the deck file cannot be opened for reading
   read_failed,    // the platform reported an error while reading
-  line_too_long,  // a line holds more than max_line_bytes before its terminator
+  line_too_long,  // a line holds more than max_line_bytes, terminated or not
   out_of_memory,
 };
 
@@ -28,8 +28,10 @@ struct deck_load {
 // Loads the deck file: opens it read-only, reads it whole in text mode, and
 // closes it before returning, on every path. Each line that ends with LF and
 // is not blank by is_blank_line becomes one card, in file order, its text cut
-// at the line's first zero byte. Bytes after the last LF are ignored, however
-// many. Nothing is kept when loading fails.
+// at the line's first zero byte. Bytes after the last LF are ignored while
+// they are fewer than 2048; a line that reaches 2048 bytes is too long, with or
+// without a terminator, and reading stops there. Nothing is kept when loading
+// fails.
 deck_load load_deck(platform& system, std::string_view deck_path,
                     std::size_t block_size = text_reader::default_block_size);
 

@@ -61,8 +61,7 @@ const deck_case deck_cases[] = {
     {"\xEF\xBB\xBF\n\xEF\xBB\xBF \nw\n", {"\xEF\xBB\xBF", "\xEF\xBB\xBF ", "w"}},
     {line2047 + "\n", {line2047}},
     {line2047 + "\r\n", {line2047}},  // the CR of CR LF does not count
-    {std::string(3000, 'y'), {}},     // an unterminated tail is ignored, however long
-    {"a\n" + std::string(3000, 'y'), {"a"}},
+    {"a\n" + line2047, {"a"}},         // an unterminated tail short of the limit is ignored
 };
 
 TEST(load_deck, splits_lines_by_the_text_rules_on_any_block_boundary) {
@@ -83,7 +82,10 @@ TEST(load_deck, splits_lines_by_the_text_rules_on_any_block_boundary) {
 TEST(load_deck, refuses_a_line_longer_than_the_limit) {
   for (const std::string& file :
        {std::string(2048, 'x') + "\n", std::string(2047, 'x') + "\r\r\n",
-        "a\n" + std::string(2048, '\0') + "\n", std::string(5000, 'x') + "\nb\n"}) {
+        "a\n" + std::string(2048, '\0') + "\n", std::string(5000, 'x') + "\nb\n",
+        // Too long before any terminator shows, so the reader stops there.
+        std::string(2048, 'y'), "a\n" + std::string(3000, 'y'),
+        "a\n" + std::string(2047, 'y') + "\r\x1A"}) {
     for (std::size_t block :
          {std::size_t{1}, std::size_t{5}, std::size_t{2048}, text_reader::default_block_size}) {
       const deck_load loaded = load(file, block);
