@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace cardset {
@@ -46,6 +47,30 @@ constexpr random_jump jump_of(std::uint64_t steps) {
 
 constexpr std::uint32_t apply_jump(random_jump jump, std::uint32_t state) {
   return jump.multiplier * state + jump.increment;
+}
+
+// The jumps of 2^b steps, for b from 0 to 31.
+inline constexpr auto power_of_two_jumps = [] {
+  std::array<random_jump, 32> table{};
+  for (unsigned b = 0; b < 32; ++b) table[b] = jump_of(std::uint64_t{1} << b);
+  return table;
+}();
+
+// Where a state stands in the generator's cycle, seen through its low `bits`
+// bits (1 to 32): the number of steps t below 2^bits after which the sequence
+// that starts at state 0 agrees with `state` in those bits. The low b bits of
+// the state repeat every 2^b steps and no sooner, so a jump of 2^b steps keeps
+// bits 0 to b - 1 and flips bit b: the position is found one bit at a time.
+constexpr std::uint64_t cycle_position(std::uint32_t state, unsigned bits) {
+  std::uint64_t steps = 0;
+  std::uint32_t at = 0;  // the state after `steps` steps from 0
+  for (unsigned b = 0; b < bits; ++b) {
+    if (((at ^ state) >> b & 1u) != 0) {
+      at = apply_jump(power_of_two_jumps[b], at);
+      steps += std::uint64_t{1} << b;
+    }
+  }
+  return steps;
 }
 
 }  // namespace cardset

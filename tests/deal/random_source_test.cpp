@@ -46,5 +46,20 @@ TEST(random_source, jumps_match_single_steps) {
   EXPECT_EQ(apply_jump(jump_of(std::uint64_t{1} << 32), 12345u), 12345u);
 }
 
+TEST(random_source, finds_a_state_s_position_in_the_cycle) {
+  for (const unsigned bits : {1u, 5u, 17u, 22u, 31u, 32u}) {
+    const std::uint64_t period = std::uint64_t{1} << bits;
+    const std::uint32_t mask = bits == 32 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(period - 1);
+    for (const std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{12345},
+                                      period - 1, period / 2 + 7}) {
+      const std::uint64_t t = steps % period;
+      const std::uint32_t state = apply_jump(jump_of(t), 0);
+      EXPECT_EQ(cycle_position(state, bits), t) << bits << " " << steps;
+      // Only the low bits count.
+      EXPECT_EQ(cycle_position(state | ~mask, bits), t);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cardset
