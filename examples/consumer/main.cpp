@@ -11,6 +11,7 @@
 
 #include "deal/deal_set.h"
 #include "deal/random_source.h"
+#include "deal/set_completion.h"
 #include "deck/load_deck.h"
 
 #ifdef _WIN32
@@ -63,15 +64,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   cardset::deck& cards = loaded.cards;
+  cardset::random_source source;
+  cardset::seed(source, seed_value);
   if (cardset::deck_too_small(cards.size, cards_per_set) ||
-      !cardset::sets_can_complete(cards.size, draw_probability, cards_per_set, set_count)) {
+      !cardset::sets_can_complete(cards, draw_probability, cards_per_set, set_count, source)) {
     std::fprintf(stderr, "%s: %d sets of %d cards cannot be dealt from %d cards\n", argv[0],
                  set_count, cards_per_set, cards.size);
     return 1;
   }
 
-  cardset::random_source source;
-  cardset::seed(source, seed_value);
   std::uint32_t dealt_count = 0;
   const cardset::card_writer writer{nullptr, print_card};
   for (std::int32_t set = 1; set <= set_count; ++set) {

@@ -153,13 +153,6 @@ void draw_card(deck& cards, std::int32_t index, std::uint32_t& dealt_count, card
   ++dealt_count;
 }
 
-// Whether the walk would end: some value passes, and enough cards are undealt.
-bool set_can_end(const deck& cards, std::int32_t largest, std::int32_t cards_per_set,
-                 std::uint32_t dealt_count) {
-  return largest >= 0 &&
-         std::int64_t{cards.size} - std::int64_t{dealt_count} >= std::int64_t{cards_per_set};
-}
-
 }  // namespace
 
 std::int32_t largest_passing_value(double draw_probability) {
@@ -176,6 +169,25 @@ std::int32_t largest_passing_value(double draw_probability) {
     }
   }
   return low;
+}
+
+draw_rule make_draw_rule(std::int32_t deck_size, double draw_probability) {
+  draw_rule rule;
+  rule.largest_passing = largest_passing_value(draw_probability);
+  rule.reach = make_reach_table(deck_size, rule.largest_passing);
+  return rule;
+}
+
+bool set_can_end(const deck& cards, const draw_rule& rule, std::int32_t cards_per_set,
+                 std::uint32_t dealt_count, std::uint32_t start_state) {
+  if (rule.largest_passing < 0) return false;
+  const std::int64_t wanted = cards_per_set;
+  if (std::int64_t{cards.size} - std::int64_t{dealt_count} < wanted) return false;
+  if (every_card_reachable(rule.reach)) return true;
+  // At most dealt_count of the reachable cards are dealt; the exact count
+  // looks at the cards only when that bound leaves the answer open.
+  if (rule.reach.reachable_in_a_set - std::int64_t{dealt_count} >= wanted) return true;
+  return reachable_undealt(rule.reach, cards, dealt_count, start_state) >= wanted;
 }
 
 std::int32_t recycle_limit(std::int32_t deck_size) {
@@ -227,12 +239,11 @@ bool deal_set_uses_wide_batches = wide_batches_available();
 bool deal_set_uses_wide_batches = false;
 #endif
 
-std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_per_set,
+std::int32_t deal_set(deck& cards, const draw_rule& rule, std::int32_t cards_per_set,
                       random_source& source, std::uint32_t& dealt_count, card_writer writer) {
   if (cards_per_set <= 0) return 0;
-  const std::int32_t largest = largest_passing_value(draw_probability);
-  if (!set_can_end(cards, largest, cards_per_set, dealt_count)) return 0;
-  const auto passing_limit = static_cast<std::uint32_t>(largest);
+  if (!set_can_end(cards, rule, cards_per_set, dealt_count, source.state)) return 0;
+  const auto passing_limit = static_cast<std::uint32_t>(rule.largest_passing);
 #if defined(CARDSET_WIDE_BATCH)
   if (deal_set_uses_wide_batches) {
     return batched_walk<batch_passes_wide>(cards, passing_limit, cards_per_set, source, dealt_count,
@@ -243,11 +254,19 @@ std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_p
                                     writer);
 }
 
+std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_per_set,
+                      random_source& source, std::uint32_t& dealt_count, card_writer writer) {
+  if (cards_per_set <= 0) return 0;
+  return deal_set(cards, make_draw_rule(cards.size, draw_probability), cards_per_set, source,
+                  dealt_count, writer);
+}
+
 std::int32_t deal_set_one_step(deck& cards, double draw_probability, std::int32_t cards_per_set,
                                random_source& source, std::uint32_t& dealt_count,
                                card_writer writer) {
   if (cards_per_set <= 0) return 0;
-  if (!set_can_end(cards, largest_passing_value(draw_probability), cards_per_set, dealt_count)) {
+  if (!set_can_end(cards, make_draw_rule(cards.size, draw_probability), cards_per_set, dealt_count,
+                   source.state)) {
     return 0;
   }
   std::int32_t drawn = 0;
@@ -269,16 +288,6 @@ void apply_recycle_rule(deck& cards, std::uint32_t& dealt_count, std::int32_t de
     clear_dealt(cards);
     dealt_count = 0;
   }
-}
-
-bool sets_can_complete(std::int32_t deck_size, double draw_probability, std::int32_t cards_per_set,
-                       std::int32_t set_count) {
-  if (cards_per_set <= 0 || set_count <= 0) return true;
-  if (largest_passing_value(draw_probability) < 0) return false;
-  const std::int64_t per_set = cards_per_set;
-  const std::int64_t sets_before_recycle = recycle_limit(deck_size) / per_set;  // k
-  if (set_count <= sets_before_recycle) return true;
-  return (sets_before_recycle + 1) * per_set <= deck_size;
 }
 
 }  // namespace cardset

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "deal/random_source.h"
+#include "deal/reachable_cards.h"
 #include "deck/deck.h"
 
 namespace cardset {
@@ -27,12 +28,30 @@ std::int32_t largest_passing_value(double draw_probability);
 // The deck size times 0.75 in double precision, truncated toward zero.
 std::int32_t recycle_limit(std::int32_t deck_size);
 
+// What the draw probability decides for a whole run, worked out once: the
+// values that pass, and which cards a set's walk can reach.
+struct draw_rule {
+  std::int32_t largest_passing = -1;  // largest_passing_value(draw_probability)
+  reach_table reach;
+};
+
+draw_rule make_draw_rule(std::int32_t deck_size, double draw_probability);
+
+// Whether a walk from this generator state would end: some value passes, and
+// the undealt cards it can reach number at least cards_per_set.
+bool set_can_end(const deck& cards, const draw_rule& rule, std::int32_t cards_per_set,
+                 std::uint32_t dealt_count, std::uint32_t start_state);
+
 // Deals one set: walks the deck from its first card, wrapping at its end,
 // takes one generator value per visit before looking at the card, and draws
 // every undealt card whose value passes, handing its text to the writer,
 // until cards_per_set are drawn. Returns drawn_in_set. A set that could never
-// be completed (no passing value, or fewer undealt cards than cards_per_set)
-// returns at once, drawing nothing.
+// be completed (set_can_end false) returns at once, drawing nothing and
+// taking no value.
+std::int32_t deal_set(deck& cards, const draw_rule& rule, std::int32_t cards_per_set,
+                      random_source& source, std::uint32_t& dealt_count, card_writer writer);
+
+// The same, with the rule worked out for this one set.
 std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_per_set,
                       random_source& source, std::uint32_t& dealt_count, card_writer writer);
 
@@ -44,11 +63,5 @@ std::int32_t deal_set_one_step(deck& cards, double draw_probability, std::int32_
 
 // Puts every card back once more than recycle_limit cards have been dealt.
 void apply_recycle_rule(deck& cards, std::uint32_t& dealt_count, std::int32_t deck_size);
-
-// Whether every one of set_count sets can be completed, from the cycle of the
-// recycle rule: with L the recycle limit and k = L / cards_per_set, a cycle's
-// set k + 1 starts with deck_size - k * cards_per_set undealt cards.
-bool sets_can_complete(std::int32_t deck_size, double draw_probability, std::int32_t cards_per_set,
-                       std::int32_t set_count);
 
 }  // namespace cardset

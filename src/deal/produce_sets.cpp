@@ -81,6 +81,10 @@ bool produce_sets(platform& system, const run_settings& settings, deck& cards,
                              write_card_line(*c->system, *c->out, text);
                            }};
 
+  // Worked out once for the run; only a run that deals cards needs it.
+  const bool deals = settings.cards_per_set > 0 && settings.set_count > 0;
+  const draw_rule rule =
+      deals ? make_draw_rule(cards.size, settings.draw_probability) : draw_rule{};
   bool succeeded = true;
   // Counted in 64 bits, so the largest set_count cannot wrap the loop.
   for (std::int64_t number = 1; number <= settings.set_count; ++number) {
@@ -90,8 +94,8 @@ bool produce_sets(platform& system, const run_settings& settings, deck& cards,
       succeeded = false;
       break;
     }
-    const std::int32_t drawn = deal_set(cards, settings.draw_probability, settings.cards_per_set,
-                                        source, dealt_count, writer);
+    const std::int32_t drawn =
+        deal_set(cards, rule, settings.cards_per_set, source, dealt_count, writer);
     apply_recycle_rule(cards, dealt_count, cards.size);
     close_set_file(system, out);
     write_set_report(system, report, n, drawn);

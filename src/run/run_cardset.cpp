@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "deal/deal_set.h"
 #include "deal/produce_sets.h"
 #include "deal/random_source.h"
+#include "deal/set_completion.h"
 #include "deck/load_deck.h"
 #include "run/read_settings.h"
 
@@ -26,8 +26,8 @@ int run_with_settings(platform& system, const settings_parse& settings, random_s
 
   // A set that can never be completed would walk for ever; refuse the run
   // before any set file is created or truncated.
-  if (!sets_can_complete(loaded.cards.size, values.draw_probability, values.cards_per_set,
-                         values.set_count)) {
+  if (!sets_can_complete(loaded.cards, values.draw_probability, values.cards_per_set,
+                         values.set_count, source)) {
     return status_failure;
   }
   return produce_sets(system, values, loaded.cards, source) ? status_success : status_failure;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deal/deal_set.h"
+#include "deal/set_completion.h"
 #include "deck/deck.h"
 
 namespace cardset {
@@ -168,7 +169,7 @@ TEST(deal_set, matches_the_one_step_walk) {
         std::uint32_t reference_state = 0;
         // Runs of sets that could not all be completed are refused before
         // dealing; those shapes deal one set.
-        const int sets = sets_can_complete(deck_size, p, per_set, 6) ? 6 : 1;
+        const int sets = sets_fit_the_cycle(deck_size, p, per_set, 6) ? 6 : 1;
         const auto fast = deal_sets(deal_set, deck_size, p, per_set, sets, s, &fast_state);
         const auto reference =
             deal_sets(deal_set_one_step, deck_size, p, per_set, sets, s, &reference_state);
@@ -179,7 +180,7 @@ TEST(deal_set, matches_the_one_step_walk) {
   }
 }
 
-TEST(sets_can_complete, follows_the_recycle_cycle) {
+TEST(sets_fit_the_cycle, follows_the_recycle_cycle) {
   struct row {
     std::int32_t deck_size;
     double p;
@@ -210,7 +211,7 @@ TEST(sets_can_complete, follows_the_recycle_cycle) {
       {INT32_MAX, 1.0, INT32_MAX / 2 + 1, 2, false},
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(sets_can_complete(r.deck_size, r.p, r.per_set, r.sets), r.possible)
+    EXPECT_EQ(sets_fit_the_cycle(r.deck_size, r.p, r.per_set, r.sets), r.possible)
         << r.deck_size << " " << r.p << " " << r.per_set << " " << r.sets;
   }
 }

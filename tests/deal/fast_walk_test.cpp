@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deal/deal_set.h"
+#include "deal/set_completion.h"
 #include "deck/deck.h"
 
 namespace cardset {
@@ -88,7 +89,7 @@ TEST(fast_walk, draws_what_the_one_step_walk_draws) {
         for (const shape& s : shapes) {
           // One step at a time, low probabilities on big sets are slow.
           if (p < 0.02 && std::int64_t{s.per_set} * s.sets > 100) continue;
-          const int sets = sets_can_complete(s.deck_size, p, s.per_set, s.sets) ? s.sets : 1;
+          const int sets = sets_fit_the_cycle(s.deck_size, p, s.per_set, s.sets) ? s.sets : 1;
           const run_result fast = run_sets(deal_set, s.deck_size, p, s.per_set, sets, seed_value);
           const run_result reference =
               run_sets(deal_set_one_step, s.deck_size, p, s.per_set, sets, seed_value);

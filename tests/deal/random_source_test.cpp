@@ -50,8 +50,8 @@ TEST(random_source, finds_a_state_s_position_in_the_cycle) {
   for (const unsigned bits : {1u, 5u, 17u, 22u, 31u, 32u}) {
     const std::uint64_t period = std::uint64_t{1} << bits;
     const std::uint32_t mask = bits == 32 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(period - 1);
-    for (const std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{12345},
-                                      period - 1, period / 2 + 7}) {
+    for (const std::uint64_t steps :
+         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{12345}, period - 1, period / 2 + 7}) {
       const std::uint64_t t = steps % period;
       const std::uint32_t state = apply_jump(jump_of(t), 0);
       EXPECT_EQ(cycle_position(state, bits), t) << bits << " " << steps;

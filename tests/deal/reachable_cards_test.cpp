@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "deal/deal_set.h"
+#include "deal/reachable_cards.h"
+#include "deal/set_completion.h"
+#include "deck/deck.h"
+
+namespace cardset {
+namespace {
+
+deck numbered(std::int32_t count) {
+  deck cards;
+  for (std::int32_t i = 1; i <= count; ++i) EXPECT_TRUE(append_card(cards, std::to_string(i)));
+  EXPECT_TRUE(finish_loading(cards));
+  return cards;
+}
+
+// By brute force: whether some visit of the walk from start_state ever draws
+// card j, following its visits (steps j + 1, j + 1 + N, ...) until the
+// state's low 31 bits, all that a value depends on, come round again.
+bool card_reachable_by_walking(std::uint32_t start_state, std::int32_t deck_size, std::int32_t j,
+                               std::uint32_t largest) {
+  const random_jump pass = jump_of(static_cast<std::uint64_t>(deck_size));
+  const std::uint32_t first = apply_jump(jump_of(static_cast<std::uint64_t>(j) + 1), start_state);
+  std::uint32_t state = first;
+  do {
+    if (random_value_of(state) <= largest) return true;
+    state = apply_jump(pass, state);
+  } while (((state ^ first) & 0x7FFFFFFF) != 0);
+  return false;
+}
+
+// The cards a set can reach, from the table, agree card by card with walking
+// each card's visits over their whole period: marking sampled cards dealt
+// lowers the reachable undealt count by exactly the reachable ones among them.
+TEST(reachable_cards, agree_with_a_walk_over_the_whole_period) {
+  struct deck_case {
+    std::int32_t size;
+    std::uint32_t largest;
+  };
+  // Both ways of listing the positions (passing or failing), both ways of
+  // finding them (directly or round the cycle), m = 1 and m = 3.
+  const deck_case cases[] = {{1 << 17, 0},  {3 << 17, 0}, {1 << 18, 0},  {1 << 18, 2}, {1 << 20, 5},
+                             {1 << 20, 14}, {1 << 22, 0}, {1 << 22, 40}, {3 << 19, 1}};
+  for (const deck_case& c : cases) {
+    const reach_table reach = make_reach_table(c.size, static_cast<std::int32_t>(c.largest));
+    ASSERT_FALSE(every_card_reachable(reach)) << c.size;
+    EXPECT_EQ(reach.reachable_in_a_set,
+              static_cast<std::int64_t>(c.largest + 1) * 65536 * (c.size >> reach.period_bits));
+    for (const std::uint32_t start : {0u, 1u, 0xDEADBEEFu, 0x80000000u}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.size << " largest " << c.largest << " start " << start);
+      deck cards = numbered(c.size);
+      EXPECT_EQ(reachable_undealt(reach, cards, 0, start), reach.reachable_in_a_set);
+      // Cards near both ends, across a period boundary, and spread through.
+      std::vector<std::int32_t> sample;
+      for (std::int32_t j = 0; j < 40; ++j) sample.push_back(j);
+      for (std::int32_t j = c.size - 40; j < c.size; ++j) sample.push_back(j);
+      for (std::int32_t j = 1000; j < c.size - 40; j += c.size / 1200) sample.push_back(j);
+      std::uint32_t dealt = 0;
+      std::int64_t reachable_dealt = 0;
+      for (const std::int32_t j : sample) {
+        const bool reachable = card_reachable_by_walking(start, c.size, j, c.largest);
+        mark_dealt(cards, j);
+        ++dealt;
+        reachable_dealt += reachable ? 1 : 0;
+      }
+      ASSERT_GT(reachable_dealt, 0);
+      ASSERT_LT(reachable_dealt, static_cast<std::int64_t>(sample.size()));
+      EXPECT_EQ(reachable_undealt(reach, cards, dealt, start),
+                reach.reachable_in_a_set - reachable_dealt);
+    }
+  }
+}
+
+TEST(reachable_cards, are_all_cards_where_the_low_bits_cannot_hold_a_value_back) {
+  // k <= 16, or a largest passing value that covers every value of bits 16
+  // to k - 1, or a deck that holds no power of two above 2^16.
+  for (const auto& [size, largest] :
+       std::vector<std::pair<std::int32_t, std::int32_t>>{{1 << 16, 0},
+                                                          {(1 << 16) * 5, 0},
+                                                          {1 << 17, 1},
+                                                          {1 << 22, 63},
+                                                          {1 << 30, 16383},
+                                                          {(1 << 17) + 2, 0},
+                                                          {1 << 17, -1}}) {
+    EXPECT_TRUE(every_card_reachable(make_reach_table(size, largest))) << size << " " << largest;
+  }
+  EXPECT_FALSE(every_card_reachable(make_reach_table(1 << 22, 62)));
+}
+
+// The guard of the walk: a set whose reachable undealt cards are too few
+// returns at once, taking no value, even when called directly.
+TEST(deal_set, refuses_a_set_whose_reachable_cards_are_too_few) {
+  deck cards = numbered(1 << 17);
+  random_source source;
+  seed(source, 77);
+  std::uint32_t dealt_count = 0;
+  const card_writer nowhere{nullptr, [](void*, std::string_view) {}};
+  // At probability 0 half of these cards can be reached in any set.
+  EXPECT_EQ(deal_set(cards, 0.0, 65537, source, dealt_count, nowhere), 0);
+  EXPECT_EQ(deal_set_one_step(cards, 0.0, 65537, source, dealt_count, nowhere), 0);
+  EXPECT_EQ(source.state, 77u);
+  EXPECT_EQ(dealt_count, 0u);
+  // With the reachable cards dealt and the others not, not even one card.
+  // Here card j is reachable when bit 16 of the state after step j + 1 is 0.
+  const draw_rule rule = make_draw_rule(cards.size, 0.0);
+  random_source stepper = source;
+  for (std::int32_t j = 0; j < cards.size; ++j) {
+    (void)next_value(stepper);
+    if ((stepper.state >> 16 & 1) == 0) {
+      mark_dealt(cards, j);
+      ++dealt_count;
+    }
+  }
+  EXPECT_EQ(dealt_count, 65536u);
+  EXPECT_FALSE(set_can_end(cards, rule, 1, dealt_count, source.state));
+  EXPECT_EQ(deal_set(cards, rule, 1, source, dealt_count, nowhere), 0);
+  EXPECT_EQ(source.state, 77u);
+}
+
+// The run's test, against what dealing the sets really does.
+TEST(sets_can_complete, tells_which_runs_end) {
+  deck cards = numbered(1 << 17);
+  struct run_case {
+    double p;
+    std::int32_t per_set;
+    std::int32_t sets;
+  };
+  const card_writer nowhere{nullptr, [](void*, std::string_view) {}};
+  // Refused at once, completed without a dry walk, and (30000 x 3) left to
+  // the dealing itself.
+  const run_case cases[] = {
+      {0.0, 65537, 1}, {0.0, 65536, 1}, {0.0, 1000, 5}, {draw_scale, 100000, 1}, {0.0, 30000, 3}};
+  for (const run_case& c : cases) {
+    for (const std::uint32_t s : {5u, 0x12345678u}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.p << " " << c.per_set << " x " << c.sets << " seed " << s);
+      random_source source;
+      seed(source, s);
+      const bool predicted = sets_can_complete(cards, c.p, c.per_set, c.sets, source);
+      EXPECT_EQ(source.state, s);
+      for (std::int32_t j = 0; j < cards.size; ++j) ASSERT_FALSE(is_dealt(cards, j));
+      // Every set that passes its own guard completes.
+      std::uint32_t dealt_count = 0;
+      bool complete = true;
+      for (std::int32_t n = 0; n < c.sets && complete; ++n) {
+        complete = deal_set(cards, c.p, c.per_set, source, dealt_count, nowhere) == c.per_set;
+        apply_recycle_rule(cards, dealt_count, cards.size);
+      }
+      EXPECT_EQ(predicted, complete);
+      clear_dealt(cards);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cardset
