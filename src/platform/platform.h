@@ -25,7 +25,11 @@ struct io_result {
 };
 
 // Contract shared by every implementation:
-// - No call throws, blocks for ever on an idle pipe, or takes a lock.
+// - No call throws or takes a lock.
+// - Opens never wait for the other end of a pipe. Reads and writes wait as
+//   the file itself demands: a read from a silent pipe whose writer stays
+//   open waits for it, as it would for any reader, and a write to a full
+//   output waits until it takes bytes, also where the output is non-blocking.
 // - Opens never deny other processes read or write access to the file.
 // - Names are bytes, passed to the file system unchanged and relative to the
 //   working directory; a name holding a zero byte fails to open, since the

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,11 +42,23 @@ int open_nonblocking_then_block(const char* name, int flags) {
   return fd;
 }
 
+// Waits until fd can take bytes, or has a fault that the next write reports.
+bool wait_until_writable(int fd) {
+  pollfd ready{fd, POLLOUT, 0};
+  for (;;) {
+    if (::poll(&ready, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 io_result write_descriptor(int fd, std::span<const char> bytes) {
   for (;;) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n >= 0) return {true, static_cast<std::size_t>(n)};
-    if (errno != EINTR) return {false, 0};
+    if (errno == EINTR) continue;
+    // A full non-blocking output (standard output handed over that way by the
+    // parent, say) is no failure: wait until it takes bytes again.
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_until_writable(fd)) return {false, 0};
   }
 }
 

@@ -50,13 +50,26 @@ std::optional<file_handle> open_shared(std::string_view name, DWORD access, DWOR
   return file_handle_of(handle);
 }
 
+// A pipe in the old no-wait mode takes nothing while it is full, and says so
+// with success.
+bool is_no_wait_pipe(HANDLE handle) {
+  DWORD state = 0;
+  return ::GetFileType(handle) == FILE_TYPE_PIPE &&
+         ::GetNamedPipeHandleStateA(handle, &state, nullptr, nullptr, nullptr, nullptr, 0) &&
+         (state & PIPE_NOWAIT) != 0;
+}
+
 io_result write_handle(HANDLE handle, std::span<const char> bytes) {
   if (bytes.empty()) return {true, 0};
-  DWORD written = 0;
-  if (!::WriteFile(handle, bytes.data(), transfer_size(bytes.size()), &written, nullptr)) {
-    return {false, 0};
+  for (;;) {
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data(), transfer_size(bytes.size()), &written, nullptr)) {
+      return {false, 0};
+    }
+    // A full no-wait pipe is no failure: wait until it takes bytes again.
+    if (written != 0 || !is_no_wait_pipe(handle)) return {true, written};
+    ::Sleep(1);
   }
-  return {true, written};
 }
 
 }  // namespace
