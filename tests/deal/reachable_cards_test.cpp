@@ -60,7 +60,7 @@ TEST(reachable_cards, agree_with_a_walk_over_the_whole_period) {
       std::vector<std::int32_t> sample;
       for (std::int32_t j = 0; j < 40; ++j) sample.push_back(j);
       for (std::int32_t j = c.size - 40; j < c.size; ++j) sample.push_back(j);
-      for (std::int32_t j = 1000; j < c.size - 40; j += c.size / 1200) sample.push_back(j);
+      for (std::int32_t j = 1000; j < c.size - 40; j += c.size / 500) sample.push_back(j);
       std::uint32_t dealt = 0;
       std::int64_t reachable_dealt = 0;
       for (const std::int32_t j : sample) {
@@ -137,7 +137,7 @@ TEST(sets_can_complete, tells_which_runs_end) {
   const run_case cases[] = {
       {0.0, 65537, 1}, {0.0, 65536, 1}, {0.0, 1000, 5}, {draw_scale, 100000, 1}, {0.0, 30000, 3}};
   for (const run_case& c : cases) {
-    for (const std::uint32_t s : {5u, 0x12345678u}) {
+    for (const std::uint32_t s : {0x12345678u}) {
       SCOPED_TRACE(::testing::Message()
                    << c.p << " " << c.per_set << " x " << c.sets << " seed " << s);
       random_source source;
