@@ -42,6 +42,9 @@ TEST(no_hang, sets_that_cannot_complete_end_with_status_1_untouched) {
       {8, "1", 3, 3, true},
       {8, "0.75", 5, 2, true},
       {8, "1", 6, 2, true},
+      // At probability 0 a set's walk reaches only half of 2^17 cards.
+      {131072, "0", 65537, 1, false},
+      {131072, "-0", 131072, 1, false},
   };
   for (const auto& c : cases) {
     for (const int sets : {c.sets, c.sets - 1}) {
