@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "deal/passing_walk.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -219,8 +221,10 @@ std::int32_t batched_walk(deck& cards, std::uint32_t passing_limit, std::int32_t
 
 }  // namespace
 
-// Whether the walk takes the AVX2 batch test. Not in the header: only the
-// tests that check both batch tests against the one-step walk turn it off.
+// Whether the walk goes from passing visit to passing visit where that costs
+// less, and whether it takes the AVX2 batch test. Not in the header: only the
+// tests that check each walk against the one-step walk turn them off.
+bool deal_set_uses_passing_walk = true;
 #if defined(CARDSET_WIDE_BATCH)
 bool deal_set_uses_wide_batches = wide_batches_available();
 #else
@@ -232,6 +236,13 @@ std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_p
   if (cards_per_set <= 0) return 0;
   const std::int32_t largest = largest_passing_value(draw_probability);
   if (!set_can_end(cards, largest, cards_per_set, dealt_count)) return 0;
+  if (deal_set_uses_passing_walk) {
+    const passing_positions* table =
+        passing_positions_for_set(largest, cards.size, dealt_count, cards_per_set);
+    if (table != nullptr) {
+      return passing_walk(cards, *table, cards_per_set, source, dealt_count, writer);
+    }
+  }
   const auto passing_limit = static_cast<std::uint32_t>(largest);
 #if defined(CARDSET_WIDE_BATCH)
   if (deal_set_uses_wide_batches) {

@@ -11,7 +11,9 @@
 
 namespace cardset {
 
-// Set in deal_set.cpp: whether the walk uses its AVX2 batch test.
+// Set in deal_set.cpp: whether the walk may go from passing visit to passing
+// visit, and whether it uses its AVX2 batch test.
+extern bool deal_set_uses_passing_walk;
 extern bool deal_set_uses_wide_batches;
 
 namespace {
@@ -47,18 +49,25 @@ run_result run_sets(deal_function deal, std::int32_t deck_size, double p, std::i
   return result;
 }
 
-// Puts the batch test back however the test ends.
+// The batched walk with the given batch test; puts both choices back however
+// the test ends.
 class batch_choice {
  public:
-  explicit batch_choice(bool wide) : saved_(deal_set_uses_wide_batches) {
+  explicit batch_choice(bool wide)
+      : saved_wide_(deal_set_uses_wide_batches), saved_passing_(deal_set_uses_passing_walk) {
     deal_set_uses_wide_batches = wide;
+    deal_set_uses_passing_walk = false;
   }
-  ~batch_choice() { deal_set_uses_wide_batches = saved_; }
+  ~batch_choice() {
+    deal_set_uses_wide_batches = saved_wide_;
+    deal_set_uses_passing_walk = saved_passing_;
+  }
   batch_choice(const batch_choice&) = delete;
   batch_choice& operator=(const batch_choice&) = delete;
 
  private:
-  bool saved_;
+  bool saved_wide_;
+  bool saved_passing_;
 };
 
 // Both batch tests (the wide one where this processor has it), against the
