@@ -1,6 +1,7 @@
 #include "deal/passing_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -61,42 +62,92 @@ bool make_passing_positions(passing_positions& table, std::int32_t largest) {
   return true;
 }
 
+namespace {
+
+// The passing visits in order, from a set's start.
+class passing_visits {
+ public:
+  passing_visits(const passing_positions& table, std::uint32_t start, std::uint32_t deck_size)
+      : positions_(table.positions.data()),
+        count_(table.positions.size()),
+        at_(static_cast<std::uint32_t>(cycle_position(start, 31))),
+        deck_size_(deck_size) {
+    // The first passing position after the start's, round the cycle.
+    next_ = static_cast<std::size_t>(std::upper_bound(positions_, positions_ + count_, at_) -
+                                     positions_);
+    if (next_ == count_) next_ = 0;
+  }
+
+  struct visit {
+    std::uint32_t card;
+    std::uint32_t steps;  // from the start, modulo the state's period of 2^32
+  };
+
+  visit advance() {
+    const std::uint32_t to = positions_[next_];
+    // Never 0: the positions are distinct and there are at least two.
+    const std::uint32_t gap = (to - at_) & 0x7FFFFFFFu;
+    at_ = to;
+    if (++next_ == count_) next_ = 0;
+    steps_ += gap;
+    // card < deck_size < 2^31 and gap < 2^31: the sum fits.
+    card_ += gap;
+    if (card_ >= deck_size_) {
+      card_ = card_ - deck_size_ < deck_size_ ? card_ - deck_size_ : card_ % deck_size_;
+    }
+    return {card_, steps_};
+  }
+
+ private:
+  const std::uint32_t* positions_;
+  std::size_t count_;
+  std::size_t next_ = 0;
+  std::uint32_t at_;
+  std::uint32_t deck_size_;
+  std::uint32_t steps_ = 0;
+  // The card of the visit at at_: the start is one step before card 0's.
+  std::uint32_t card_ = deck_size_ - 1;
+};
+
+// Asks for what looking at a card and drawing it will read: its dealt flag
+// and where its text starts.
+void fetch_ahead(const deck& cards, std::uint32_t card) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(&cards.dealt_bits[card >> 6]);
+  __builtin_prefetch(cards.text_starts.at(card));
+#else
+  (void)cards;
+  (void)card;
+#endif
+}
+
+}  // namespace
+
 std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int32_t cards_per_set,
                           random_source& source, std::uint32_t& dealt_count, card_writer writer) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
-  const std::uint32_t* positions = table.positions.data();
-  const std::size_t count = table.positions.size();
-  if (deck_size == 0 || count < 2 || cards_per_set <= 0) return 0;
+  if (deck_size == 0 || table.positions.size() < 2 || cards_per_set <= 0) return 0;
   const std::uint32_t start = source.state;
-  const auto from = static_cast<std::uint32_t>(cycle_position(start, 31));
-  // The first passing position after the start's, round the cycle.
-  auto next =
-      static_cast<std::size_t>(std::upper_bound(positions, positions + count, from) - positions);
-  if (next == count) next = 0;
-  std::uint32_t at = from;
-  // Steps from the start, modulo the full state's period of 2^32.
-  std::uint32_t steps = 0;
-  // The card of the visit at `at`: the start is one step before card 0's.
-  std::uint32_t card = deck_size - 1;
+  passing_visits visits(table, start, deck_size);
+  // The visits a few ahead of the one looked at, whose dealt flags and text
+  // starts are fetched meanwhile: the cards come in no order, and each
+  // draw's write call leaves little of them in the caches.
+  constexpr std::size_t ahead = 8;
+  std::array<passing_visits::visit, ahead> upcoming{};
+  for (auto& visit : upcoming) visit = visits.advance();
   std::int32_t drawn = 0;
-  for (;;) {
-    const std::uint32_t to = positions[next];
-    // Never 0: the positions are distinct and there are at least two.
-    const std::uint32_t gap = (to - at) & 0x7FFFFFFFu;
-    at = to;
-    if (++next == count) next = 0;
-    steps += gap;
-    // card < deck_size < 2^31 and gap < 2^31: the sum fits.
-    card += gap;
-    if (card >= deck_size)
-      card = card - deck_size < deck_size ? card - deck_size : card % deck_size;
-    const auto index = static_cast<std::int32_t>(card);
+  for (std::size_t slot = 0;; slot = (slot + 1) % ahead) {
+    const passing_visits::visit visit = upcoming[slot];
+    const passing_visits::visit later = visits.advance();
+    upcoming[slot] = later;
+    fetch_ahead(cards, later.card);
+    const auto index = static_cast<std::int32_t>(visit.card);
     if (is_dealt(cards, index)) continue;
     writer.write(writer.context, card_text(cards, index));
     mark_dealt(cards, index);
     ++dealt_count;
     if (++drawn == cards_per_set) {
-      source.state = apply_jump(jump_of(steps), start);
+      source.state = apply_jump(jump_of(visit.steps), start);
       return drawn;
     }
   }
