@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 namespace cardset {
@@ -167,14 +166,26 @@ struct passing_walk_cache {
 };
 passing_walk_cache cache;
 
+// The natural logarithm of ratio >= 1, within 4 %. Not std::log: on 32-bit
+// x86 its result would come back through the x87 stack.
+double rough_log(double ratio) {
+  double halvings = 0;
+  while (ratio >= 2) {
+    ratio /= 2;
+    ++halvings;
+  }
+  return halvings * 0.6931471805599453 + 2 * (ratio - 1) / (ratio + 1);
+}
+
 // The visits a set is expected to take: each passing visit lands on an
 // undealt card with chance undealt / deck size, so the draws take about
 // deck_size * (H(undealt) - H(undealt - cards_per_set)) passing visits.
 double expected_visits(std::int32_t largest, std::int32_t deck_size, std::uint32_t dealt_count,
                        std::int32_t cards_per_set) {
   const double undealt = static_cast<double>(deck_size) - static_cast<double>(dealt_count);
-  const double passing = static_cast<double>(deck_size) *
-                         std::log((undealt + 0.5) / (std::max(undealt - cards_per_set, 0.0) + 0.5));
+  const double passing =
+      static_cast<double>(deck_size) *
+      rough_log((undealt + 0.5) / (std::max(undealt - cards_per_set, 0.0) + 0.5));
   return passing * 32768.0 / (largest + 1.0);
 }
 
