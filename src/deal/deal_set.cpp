@@ -101,10 +101,11 @@ bool batch_passes(std::uint32_t state, std::uint32_t passing_limit) {
 }
 #endif
 
-// Not on Windows: mingw-w64's GCC does not align the stack to 32 bytes for
-// AVX spills (GCC bug 54412), so the wide test would fault there.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(_WIN32)
+// On Windows too: mingw-w64's GCC cannot align the 64-bit stack past 16
+// bytes (GCC bug 54412), so an aligned 32-byte spill could fault there. This
+// test keeps every value in registers, and the Windows build's tests check
+// its objects for aligned 32-byte stack moves.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define CARDSET_WIDE_BATCH 1
 // Whether some value of the batch passes, with eight 32-bit lanes: the state
 // after j + 1 steps is A * s + C in one multiply. Chosen at run time, where

@@ -70,6 +70,15 @@ class batch_choice {
   bool saved_passing_;
 };
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// On every x86 build, Windows among them, the walk takes the AVX2 batch test
+// where the processor has it, so the tests below compare it too.
+TEST(fast_walk, takes_the_wide_batch_test_where_the_processor_has_it) {
+  __builtin_cpu_init();
+  EXPECT_EQ(deal_set_uses_wide_batches, __builtin_cpu_supports("avx2") != 0);
+}
+#endif
+
 // Both batch tests (the wide one where this processor has it), against the
 // one-step walk: many seeds, the telling probabilities, decks around the
 // batch size and larger, sets that wrap the deck and runs that recycle.
