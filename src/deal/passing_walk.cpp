@@ -63,51 +63,6 @@ bool make_passing_positions(passing_positions& table, std::int32_t largest) {
 
 namespace {
 
-// The passing visits in order, from a set's start.
-class passing_visits {
- public:
-  passing_visits(const passing_positions& table, std::uint32_t start, std::uint32_t deck_size)
-      : positions_(table.positions.data()),
-        count_(table.positions.size()),
-        at_(static_cast<std::uint32_t>(cycle_position(start, 31))),
-        deck_size_(deck_size) {
-    // The first passing position after the start's, round the cycle.
-    next_ = static_cast<std::size_t>(std::upper_bound(positions_, positions_ + count_, at_) -
-                                     positions_);
-    if (next_ == count_) next_ = 0;
-  }
-
-  struct visit {
-    std::uint32_t card;
-    std::uint32_t steps;  // from the start, modulo the state's period of 2^32
-  };
-
-  visit advance() {
-    const std::uint32_t to = positions_[next_];
-    // Never 0: the positions are distinct and there are at least two.
-    const std::uint32_t gap = (to - at_) & 0x7FFFFFFFu;
-    at_ = to;
-    if (++next_ == count_) next_ = 0;
-    steps_ += gap;
-    // card < deck_size < 2^31 and gap < 2^31: the sum fits.
-    card_ += gap;
-    if (card_ >= deck_size_) {
-      card_ = card_ - deck_size_ < deck_size_ ? card_ - deck_size_ : card_ % deck_size_;
-    }
-    return {card_, steps_};
-  }
-
- private:
-  const std::uint32_t* positions_;
-  std::size_t count_;
-  std::size_t next_ = 0;
-  std::uint32_t at_;
-  std::uint32_t deck_size_;
-  std::uint32_t steps_ = 0;
-  // The card of the visit at at_: the start is one step before card 0's.
-  std::uint32_t card_ = deck_size_ - 1;
-};
-
 // Asks for what looking at a card and drawing it will read: its dealt flag
 // and where its text starts.
 void fetch_ahead(const deck& cards, std::uint32_t card) {
