@@ -91,7 +91,7 @@ both=$($measure "$big_runs" "$dir" "$tool" --versus wc -l "$deck")
 got=${both% * *}; base=${both#* * }
 row "load words, $words_lines lines" "$got" "wc -l" "$base" 3
 
-echo "== walk: deal_set against deal_set_one_step at draw_probability 0 (Google Benchmark)"
+echo "== walk: deal_set and the batched walk alone against deal_set_one_step at draw_probability 0 (Google Benchmark)"
 python3 - "$work/walk.json" "$results" <<PY
 import json, subprocess, sys
 subprocess.run(["$root/build/bench/bench/cardset_bench_walk", "--benchmark_filter=$walk_filter",
@@ -104,9 +104,21 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         times[b["name"].split("/")[0]] = b["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[b["time_unit"]]
 shape = "$walk_filter".split("/", 2)[2].rstrip("$").replace("/", " cards, set of ")
 with open(sys.argv[2], "a") as out:
-    out.write(f"walk p=0, deck {shape} (in process)|{times['fast_walk']:.4f} 0|deal_set_one_step|"
-              f"{times['one_step_walk']:.4f} 0|0.2\n")
+    out.write(f"walk p=0, deck {shape} (in process)|{times['fast_walk']:.8f} 0|deal_set_one_step|"
+              f"{times['one_step_walk']:.8f} 0|0.2\n")
+    out.write(f"batched walk alone, p=0, deck {shape} (in process)|{times['batched_walk']:.8f} 0|"
+              f"deal_set_one_step|{times['one_step_walk']:.8f} 0|0.2\n")
 PY
+
+walk_cards=$((write_lines * 7 / 10))
+echo "== walk in the tool: one set of $walk_cards from $write_lines lines at draw_probability 0 against the same set at 1"
+deck=$work/decks/seq_$write_lines.txt
+cat "$deck" >/dev/null
+dir=$(scratch walk_p0 "$deck" 0 "$walk_cards" 1)
+dir_p1=$(scratch walk_p1 "$deck" 1 "$walk_cards" 1)
+both=$($measure "$runs" "$dir" "$tool" --versus env -C "$dir_p1" "$tool")
+got=${both% * *}; base=${both#* * }
+row "one set of $walk_cards from $write_lines lines, p=0" "$got" "the same at p=1" "$base" 1.5
 
 echo "== writing: $write_lines drawn lines against one write(2) per line (both include loading)"
 deck=$work/decks/seq_$write_lines.txt
@@ -127,6 +139,8 @@ row "20 sets of 1000 from $shuf_lines lines" "$got" "20 x shuf -n 1000" "$base" 
 echo
 python3 - "$results" <<'PY'
 import sys
+# Three decimals, or three significant digits below 0.01.
+small = lambda x: f"{x:.3f}" if x >= 0.01 or x == 0 else f"{x:.2e}"
 print("| figure | tool s | tool MiB | baseline | baseline s | baseline MiB | ratio | target | holds |")
 print("|---|---:|---:|---|---:|---:|---:|---:|---|")
 for line in open(sys.argv[1]):
@@ -138,9 +152,9 @@ for line in open(sys.argv[1]):
     else:
         ratio = t_s / b_s
         mib = lambda k: f"{k / 1024:.1f}" if k else ""
-        cells = [f"{t_s:.3f}", mib(t_k), name, f"{b_s:.3f}", mib(b_k)]
+        cells = [small(t_s), mib(t_k), name, small(b_s), mib(b_k)]
     holds = "yes" if ratio <= float(target) else "NO"
-    print(f"| {figure} | " + " | ".join(cells) + f" | {ratio:.3f} | {target} | {holds} |")
+    print(f"| {figure} | " + " | ".join(cells) + f" | {small(ratio)} | {target} | {holds} |")
 PY
 
 plot=$root/docs/performance.png

@@ -9,6 +9,11 @@
 #include "deal/deal_set.h"
 #include "deck/deck.h"
 
+namespace cardset {
+// Set in deal_set.cpp: whether the walk may go from passing visit to passing visit.
+extern bool deal_set_uses_passing_walk;
+}  // namespace cardset
+
 namespace {
 
 using namespace cardset;
@@ -65,6 +70,12 @@ void walk(benchmark::State& state, deal_function deal, double p) {
 
 void fast_walk(benchmark::State& state, double p) { walk(state, deal_set, p); }
 void one_step_walk(benchmark::State& state, double p) { walk(state, deal_set_one_step, p); }
+// deal_set without the passing walk: the batched walk whatever the probability.
+void batched_walk(benchmark::State& state, double p) {
+  deal_set_uses_passing_walk = false;
+  walk(state, deal_set, p);
+  deal_set_uses_passing_walk = true;
+}
 
 // Arguments: deck size, cards per set.
 BENCHMARK_CAPTURE(fast_walk, p_0_5, 0.5)
@@ -76,6 +87,10 @@ BENCHMARK_CAPTURE(one_step_walk, p_0_5, 0.5)
     ->Args({1000000, 100000})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(fast_walk, p_0, 0.0)
+    ->Args({1000, 700})
+    ->Args({10000, 7000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batched_walk, p_0, 0.0)
     ->Args({1000, 700})
     ->Args({10000, 7000})
     ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "deal/passing_walk.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -99,10 +101,11 @@ bool batch_passes(std::uint32_t state, std::uint32_t passing_limit) {
 }
 #endif
 
-// Not on Windows: mingw-w64's GCC does not align the stack to 32 bytes for
-// AVX spills (GCC bug 54412), so the wide test would fault there.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(_WIN32)
+// On Windows too: mingw-w64's GCC cannot align the 64-bit stack past 16
+// bytes (GCC bug 54412), so an aligned 32-byte spill could fault there. This
+// test keeps every value in registers, and the Windows build's tests check
+// its objects for aligned 32-byte stack moves.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define CARDSET_WIDE_BATCH 1
 // Whether some value of the batch passes, with eight 32-bit lanes: the state
 // after j + 1 steps is A * s + C in one multiply. Chosen at run time, where
@@ -231,8 +234,10 @@ std::int32_t batched_walk(deck& cards, std::uint32_t passing_limit, std::int32_t
 
 }  // namespace
 
-// Whether the walk takes the AVX2 batch test. Not in the header: only the
-// tests that check both batch tests against the one-step walk turn it off.
+// Whether the walk goes from passing visit to passing visit where that costs
+// less, and whether it takes the AVX2 batch test. Not in the header: only the
+// tests that check each walk against the one-step walk turn them off.
+bool deal_set_uses_passing_walk = true;
 #if defined(CARDSET_WIDE_BATCH)
 bool deal_set_uses_wide_batches = wide_batches_available();
 #else
@@ -243,7 +248,15 @@ std::int32_t deal_set(deck& cards, const draw_rule& rule, std::int32_t cards_per
                       random_source& source, std::uint32_t& dealt_count, card_writer writer) {
   if (cards_per_set <= 0) return 0;
   if (!set_can_end(cards, rule, cards_per_set, dealt_count, source.state)) return 0;
-  const auto passing_limit = static_cast<std::uint32_t>(rule.largest_passing);
+  const std::int32_t largest = rule.largest_passing;
+  if (deal_set_uses_passing_walk) {
+    const passing_positions* table =
+        passing_positions_for_set(largest, cards.size, dealt_count, cards_per_set);
+    if (table != nullptr) {
+      return passing_walk(cards, *table, cards_per_set, source, dealt_count, writer);
+    }
+  }
+  const auto passing_limit = static_cast<std::uint32_t>(largest);
 #if defined(CARDSET_WIDE_BATCH)
   if (deal_set_uses_wide_batches) {
     return batched_walk<batch_passes_wide>(cards, passing_limit, cards_per_set, source, dealt_count,

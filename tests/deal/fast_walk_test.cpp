@@ -12,7 +12,9 @@
 
 namespace cardset {
 
-// Set in deal_set.cpp: whether the walk uses its AVX2 batch test.
+// Set in deal_set.cpp: whether the walk may go from passing visit to passing
+// visit, and whether it uses its AVX2 batch test.
+extern bool deal_set_uses_passing_walk;
 extern bool deal_set_uses_wide_batches;
 
 namespace {
@@ -48,19 +50,35 @@ run_result run_sets(deal_function deal, std::int32_t deck_size, double p, std::i
   return result;
 }
 
-// Puts the batch test back however the test ends.
+// The batched walk with the given batch test; puts both choices back however
+// the test ends.
 class batch_choice {
  public:
-  explicit batch_choice(bool wide) : saved_(deal_set_uses_wide_batches) {
+  explicit batch_choice(bool wide)
+      : saved_wide_(deal_set_uses_wide_batches), saved_passing_(deal_set_uses_passing_walk) {
     deal_set_uses_wide_batches = wide;
+    deal_set_uses_passing_walk = false;
   }
-  ~batch_choice() { deal_set_uses_wide_batches = saved_; }
+  ~batch_choice() {
+    deal_set_uses_wide_batches = saved_wide_;
+    deal_set_uses_passing_walk = saved_passing_;
+  }
   batch_choice(const batch_choice&) = delete;
   batch_choice& operator=(const batch_choice&) = delete;
 
  private:
-  bool saved_;
+  bool saved_wide_;
+  bool saved_passing_;
 };
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// On every x86 build, Windows among them, the walk takes the AVX2 batch test
+// where the processor has it, so the tests below compare it too.
+TEST(fast_walk, takes_the_wide_batch_test_where_the_processor_has_it) {
+  __builtin_cpu_init();
+  EXPECT_EQ(deal_set_uses_wide_batches, __builtin_cpu_supports("avx2") != 0);
+}
+#endif
 
 // Both batch tests (the wide one where this processor has it), against the
 // one-step walk: many seeds, the telling probabilities, decks around the

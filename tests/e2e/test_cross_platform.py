@@ -110,6 +110,10 @@ CASES = {
     "draw probability just under 1": (
         {"config.txt": b"deck.txt 0.99999999999999999999 2 4", "deck.txt": WORDS[:40]}, (), (13,)),
     "draw probability 0: only the value 0 draws": ({"config.txt": b"deck.txt 0 2 2", "deck.txt": WORDS}, (), (9,)),
+    # Long enough that later sets go from passing visit to passing visit.
+    "draw probability 0 over many sets": ({"config.txt": b"deck.txt 0 40 20", "deck.txt": BIG}, (), (21,)),
+    "draw probability 0.0001 over many sets": (
+        {"config.txt": b"deck.txt 0.0001 30 200", "deck.txt": BIG}, (), (8,)),
     "deck smaller than a set": ({"config.txt": b"deck.txt 0.5 400 1", "deck.txt": WORDS}, (), (5,)),
     "no sets": ({"config.txt": b"deck.txt 0.5 1 0", "deck.txt": WORDS}, (), (5,)),
     "a folder where set file 2 goes": (

@@ -1,0 +1,167 @@
+#include "deal/passing_walk.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace cardset {
+
+namespace {
+
+// A jump of 2^16 steps leaves the low 16 bits of a state as they are.
+constexpr random_jump jump_of_2_16 = power_of_two_jumps[16];
+static_assert((jump_of_2_16.multiplier & 0xFFFFu) == 1 && (jump_of_2_16.increment & 0xFFFFu) == 0);
+constexpr std::uint32_t step_high = jump_of_2_16.multiplier >> 16;
+constexpr std::uint32_t increment_high = jump_of_2_16.increment >> 16;
+static_assert(step_high % 2 == 0 && increment_high % 2 == 1);
+
+}  // namespace
+
+bool make_passing_positions(passing_positions& table, std::int32_t largest) {
+  table.largest = -1;
+  table.positions.shrink_to(0);
+  if (largest < 0 || largest > passing_table_largest) return false;
+  const auto values = static_cast<std::uint32_t>(largest) + 1;
+  const std::size_t count = std::size_t{values} << 16;
+  constexpr std::size_t runs = std::size_t{1} << 15;  // positions by their bits 16 to 30
+  growable_array<std::uint32_t> run_starts;
+  if (!run_starts.assign_zeros(runs + 1) || !table.positions.assign_zeros(count)) {
+    table.positions.shrink_to(0);
+    return false;
+  }
+  // The state t steps after 0 stands at position t, and the states with
+  // its low 16 bits at t + m * 2^16. A jump of 2^16 steps keeps the low 16
+  // bits r and adds odd(r) = (step_high * r + increment_high) mod 2^16 to
+  // the bits above them, so after m jumps bits 16 to 30 are those of the
+  // state at t plus m * odd(r), and each passing value gives one m. Taken
+  // twice: once to count the positions per m, once to place them, sorted
+  // by m and, within, by t as they come.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::uint32_t state = 0;
+    for (std::uint32_t t = 0; t < (1u << 16); ++t) {
+      const std::uint32_t high = (state >> 16) & 0x7FFFu;
+      const std::uint32_t step = step_high * (state & 0xFFFFu) + increment_high;  // odd
+      std::uint32_t inverse = step;  // right in 3 bits; each round doubles them
+      for (int round = 0; round < 3; ++round) inverse *= 2 - step * inverse;
+      for (std::uint32_t value = 0; value < values; ++value) {
+        const std::uint32_t m = ((value - high) * inverse) & 0x7FFFu;
+        if (pass == 0) {
+          ++run_starts[m + 1];
+        } else {
+          table.positions[run_starts[m]++] = t + (m << 16);
+        }
+      }
+      state = state * random_multiplier + random_increment;
+    }
+    if (pass == 0) {
+      for (std::size_t run = 1; run <= runs; ++run) run_starts[run] += run_starts[run - 1];
+    }
+  }
+  table.largest = largest;
+  return true;
+}
+
+namespace {
+
+// Asks for what looking at a card and drawing it will read: its dealt flag
+// and where its text starts.
+void fetch_ahead(const deck& cards, std::uint32_t card) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(&cards.dealt_bits[card >> 6]);
+  __builtin_prefetch(cards.text_starts.at(card));
+#else
+  (void)cards;
+  (void)card;
+#endif
+}
+
+}  // namespace
+
+std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int32_t cards_per_set,
+                          random_source& source, std::uint32_t& dealt_count, card_writer writer) {
+  const auto deck_size = static_cast<std::uint32_t>(cards.size);
+  if (deck_size == 0 || table.positions.size() < 2 || cards_per_set <= 0) return 0;
+  const std::uint32_t start = source.state;
+  passing_visits visits(table, start, deck_size);
+  // The visits a few ahead of the one looked at, whose dealt flags and text
+  // starts are fetched meanwhile: the cards come in no order, and each
+  // draw's write call leaves little of them in the caches.
+  constexpr std::size_t ahead = 8;
+  std::array<passing_visits::visit, ahead> upcoming{};
+  for (auto& visit : upcoming) visit = visits.advance();
+  std::int32_t drawn = 0;
+  for (std::size_t slot = 0;; slot = (slot + 1) % ahead) {
+    const passing_visits::visit visit = upcoming[slot];
+    const passing_visits::visit later = visits.advance();
+    upcoming[slot] = later;
+    fetch_ahead(cards, later.card);
+    const auto index = static_cast<std::int32_t>(visit.card);
+    if (is_dealt(cards, index)) continue;
+    writer.write(writer.context, card_text(cards, index));
+    mark_dealt(cards, index);
+    ++dealt_count;
+    if (++drawn == cards_per_set) {
+      source.state = apply_jump(jump_of(visit.steps), start);
+      return drawn;
+    }
+  }
+}
+
+namespace {
+
+// The cost of making the table, counted in visits of the batched walk
+// (about 0.08 ns each with AVX2): about 1 ms per passing value here.
+constexpr double table_cost_per_value = 12.0e6;
+
+// What has been counted towards making the table, kept from set to set.
+struct passing_walk_cache {
+  passing_positions table;
+  std::int32_t counted_for = -1;  // the passing value counted below
+  double batched_visits = 0;      // the visits the batched walk is expected to have taken
+};
+passing_walk_cache cache;
+
+// The natural logarithm of ratio >= 1, within 4 %. Not std::log: on 32-bit
+// x86 its result would come back through the x87 stack.
+double rough_log(double ratio) {
+  double halvings = 0;
+  while (ratio >= 2) {
+    ratio /= 2;
+    ++halvings;
+  }
+  return halvings * 0.6931471805599453 + 2 * (ratio - 1) / (ratio + 1);
+}
+
+// The visits a set is expected to take: each passing visit lands on an
+// undealt card with chance undealt / deck size, so the draws take about
+// deck_size * (H(undealt) - H(undealt - cards_per_set)) passing visits.
+double expected_visits(std::int32_t largest, std::int32_t deck_size, std::uint32_t dealt_count,
+                       std::int32_t cards_per_set) {
+  const double undealt = static_cast<double>(deck_size) - static_cast<double>(dealt_count);
+  const double passing =
+      static_cast<double>(deck_size) *
+      rough_log((undealt + 0.5) / (std::max(undealt - cards_per_set, 0.0) + 0.5));
+  return passing * 32768.0 / (largest + 1.0);
+}
+
+}  // namespace
+
+const passing_positions* passing_positions_for_set(std::int32_t largest, std::int32_t deck_size,
+                                                   std::uint32_t dealt_count,
+                                                   std::int32_t cards_per_set) {
+  if (largest < 0 || largest > passing_table_largest) return nullptr;
+  if (cache.table.largest == largest) return &cache.table;
+  // Made once the batched walk would have cost as much, counting this set:
+  // a run of small sets never pays more than twice what is least.
+  if (cache.counted_for != largest) {
+    cache.counted_for = largest;
+    cache.batched_visits = 0;
+  }
+  cache.batched_visits += expected_visits(largest, deck_size, dealt_count, cards_per_set);
+  if (cache.batched_visits < table_cost_per_value * (largest + 1.0)) return nullptr;
+  // Out of memory: the batched walk needs none.
+  if (!make_passing_positions(cache.table, largest)) return nullptr;
+  return &cache.table;
+}
+
+}  // namespace cardset
