@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 need_packages cmake g++ make libbenchmark-dev
 
 started=$SECONDS
-say "building the benchmarks in build/bench (about a minute on 2 cores)"
+say "building the benchmarks in build/bench (about 30 s on 2 cores)"
 cmake --preset bench >/dev/null
 cmake --build --preset bench "$(jobs_flag)"
 echo "bench build: $((SECONDS - started)) s"

@@ -24,7 +24,7 @@ quiet() {
 }
 
 started=$SECONDS
-say "release build and cpack in build/package (about a minute on 2 cores)"
+say "release build and cpack in build/package (about 20 s on 2 cores)"
 mkdir -p build/package
 quiet build/package/configure.log \
   cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCARDSET_BUILD_TESTS=OFF
