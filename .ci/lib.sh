@@ -51,7 +51,14 @@ record_skip() {
 # ctest run in BUILD_DIR, read from its log (ctest counts a test file whose
 # tests were all skipped as passed; the log has the real counts).
 record_ctest() {
-  python3 .ci/test_counts.py ctest "$1/Testing/Temporary/LastTest.log"
+  local log=$1/Testing/Temporary/LastTest.log
+  # A log older than the stage is an earlier run's: ctest did not get to run.
+  if [ ! -f "$log" ] || { [ -n "${CARDSET_STAGE_STARTED:-}" ] && [ ! "$log" -nt "$CARDSET_STAGE_STARTED" ]; }; then
+    echo "no ctest log of this run in $1"
+    record_check ctest 1
+    return 0
+  fi
+  python3 .ci/test_counts.py ctest "$log"
 }
 # record_unittest NAME LOG: the counts of a unittest run whose output is in LOG.
 record_unittest() {
@@ -70,23 +77,28 @@ stage() {
   local started=$SECONDS
   echo "==> $name"
   CARDSET_STAGE_RESULTS=$(mktemp)
-  export CARDSET_STAGE_RESULTS
+  # Dated a second back, since file times are coarser than the steps here.
+  CARDSET_STAGE_STARTED=$(mktemp)
+  touch -d "@$(($(date +%s) - 1))" "$CARDSET_STAGE_STARTED"
+  export CARDSET_STAGE_RESULTS CARDSET_STAGE_STARTED
   "$@"
   local status=$?
   local run passed failed skipped
   read -r run passed failed skipped < <(awk '$1 == "count" { r += $2; p += $3; f += $4; s += $5 }
     END { printf "%d %d %d %d\n", r, p, f, s }' "$CARDSET_STAGE_RESULTS")
-  # A stage that fails without naming a failed check still counts one.
+  # A stage that fails without naming a failed check still counts one, and a
+  # failed check fails the stage.
   if [ $status -ne 0 ] && [ "$failed" -eq 0 ]; then
     run=$((run + 1))
     failed=1
   fi
+  [ "$failed" -eq 0 ] || [ $status -ne 0 ] || status=1
   awk '$1 == "skip" { n = $2; $1 = ""; $2 = ""; sub(/^ +/, "")
                      if (!($0 in total)) order[++kinds] = $0; total[$0] += n }
        END { for (i = 1; i <= kinds; i++) printf "    skipped %d: %s\n", total[order[i]], order[i] }' \
     "$CARDSET_STAGE_RESULTS"
-  rm -f "$CARDSET_STAGE_RESULTS"
-  unset CARDSET_STAGE_RESULTS
+  rm -f "$CARDSET_STAGE_RESULTS" "$CARDSET_STAGE_STARTED"
+  unset CARDSET_STAGE_RESULTS CARDSET_STAGE_STARTED
   local result elapsed=$((SECONDS - started))
   result=$([ $status -eq 0 ] && echo ok || echo FAILED)
   echo "<== $name: $result in $elapsed s: $run run, $passed passed, $failed failed, $skipped skipped"
