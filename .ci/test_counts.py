@@ -58,7 +58,7 @@ def read_gtest(output, name, total, test_failed):
     run = int(ran[-1])
 
     def summary(label):
-        found = re.findall(rf"^\[  {label}  \] (\d+) tests?[,.]", output, re.M)
+        found = re.findall(rf"^\[ *{label} *\] (\d+) tests?[,.]", output, re.M)
         return int(found[-1]) if found else 0
 
     failed = summary("FAILED")
