@@ -23,6 +23,8 @@ class counts:
         self.reasons = collections.Counter()  # "where: reason" -> number of tests
 
     def add(self, run, failed, skipped, where, reasons):
+        # Every skip is shown, also one whose reason the output does not give.
+        reasons = reasons + ["reason not found in the output"] * (skipped - len(reasons))
         self.run += run
         self.failed += failed
         self.skipped += skipped
@@ -44,7 +46,8 @@ def read_unittest(output, name, total, test_failed):
     failed += int(fields.get("unexpected_successes", 0))
     if (not verdict or verdict[-1][0] == "FAILED" or test_failed) and failed == 0:
         failed = 1
-    reasons = re.findall(r"\.\.\. skipped '(.*)'$", output, re.M)
+    # The reason is printed as a Python string: in double quotes when it holds a quote.
+    reasons = [reason for _, reason in re.findall(r"\.\.\. skipped (['\"])(.*)\1$", output, re.M)]
     skipped = int(fields.get("skipped", len(reasons)))
     total.add(run, failed, skipped, name, reasons)
 
