@@ -1,9 +1,17 @@
-# Shared by the check stages: installs missing Debian packages and times stages.
+# Shared by the check stages: installs missing Debian packages, counts what
+# each stage checked, and times stages.
 # shellcheck shell=bash
 
 apt_updated=0
-# need_packages PKG...: installs those of the named Debian packages that are missing.
+# need_packages PKG...: installs those of the named Debian packages that are
+# missing (as root; otherwise it names them and fails). With
+# CARDSET_LIST_PACKAGES=1 it only prints the names and ends the script, which
+# is how scripts/install-dependencies learns every stage's packages.
 need_packages() {
+  if [ "${CARDSET_LIST_PACKAGES:-0}" = 1 ]; then
+    printf '%s\n' "$@"
+    exit 0
+  fi
   local missing=()
   local pkg
   for pkg in "$@"; do
@@ -11,9 +19,10 @@ need_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages: ${missing[*]} (install them with apt-get, as root)" >&2
+    echo "missing packages: ${missing[*]} (install them as root: scripts/install-dependencies)" >&2
     return 1
   fi
+  echo "installing Debian packages: ${missing[*]}"
   if [ "$apt_updated" -eq 0 ]; then
     apt-get update -q >/dev/null
     apt_updated=1
@@ -21,15 +30,80 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# stage NAME COMMAND...: runs one stage and prints how long it took.
+# What a stage checked goes to the file in CARDSET_STAGE_RESULTS (set by
+# stage below; without it nothing is kept), one line each:
+#   count RUN PASSED FAILED SKIPPED
+#   skip N WHAT: REASON
+record_line() {
+  [ -n "${CARDSET_STAGE_RESULTS:-}" ] && echo "$*" >>"$CARDSET_STAGE_RESULTS"
+  return 0
+}
+# record_check NAME STATUS: one check of the stage, passed when STATUS is 0.
+record_check() {
+  if [ "$2" -eq 0 ]; then record_line count 1 1 0 0; else record_line count 1 0 1 0; fi
+}
+# record_skip NAME REASON: one check that was not run, and why.
+record_skip() {
+  record_line count 1 0 0 1
+  record_line skip 1 "$1: $2"
+}
+# record_ctest BUILD_DIR: the unit and end-to-end test counts of the last
+# ctest run in BUILD_DIR, read from its log (ctest counts a test file whose
+# tests were all skipped as passed; the log has the real counts).
+record_ctest() {
+  local log=$1/Testing/Temporary/LastTest.log
+  # A log older than the stage is an earlier run's: ctest did not get to run.
+  if [ ! -f "$log" ] || { [ -n "${CARDSET_STAGE_STARTED:-}" ] && [ ! "$log" -nt "$CARDSET_STAGE_STARTED" ]; }; then
+    echo "no ctest log of this run in $1"
+    record_check ctest 1
+    return 0
+  fi
+  python3 .ci/test_counts.py ctest "$log"
+}
+# record_unittest NAME LOG: the counts of a unittest run whose output is in LOG.
+record_unittest() {
+  python3 .ci/test_counts.py unittest "$2" "$1"
+}
+
+# say TEXT: a progress line before a long step, so silence has a reason.
+say() { echo "    ... $*"; }
+
+# stage NAME COMMAND...: runs one stage, then prints its closing line: the
+# result, the time, and how many checks ran, passed, failed and were skipped,
+# with the skip reasons above it. The line also goes to CARDSET_SUMMARY.
 stage() {
   local name=$1
   shift
   local started=$SECONDS
   echo "==> $name"
+  CARDSET_STAGE_RESULTS=$(mktemp)
+  # Dated a second back, since file times are coarser than the steps here.
+  CARDSET_STAGE_STARTED=$(mktemp)
+  touch -d "@$(($(date +%s) - 1))" "$CARDSET_STAGE_STARTED"
+  export CARDSET_STAGE_RESULTS CARDSET_STAGE_STARTED
   "$@"
   local status=$?
-  echo "<== $name: $([ $status -eq 0 ] && echo ok || echo FAILED) in $((SECONDS - started)) s"
+  local run passed failed skipped
+  read -r run passed failed skipped < <(awk '$1 == "count" { r += $2; p += $3; f += $4; s += $5 }
+    END { printf "%d %d %d %d\n", r, p, f, s }' "$CARDSET_STAGE_RESULTS")
+  # A stage that fails without naming a failed check still counts one, and a
+  # failed check fails the stage.
+  if [ $status -ne 0 ] && [ "$failed" -eq 0 ]; then
+    run=$((run + 1))
+    failed=1
+  fi
+  [ "$failed" -eq 0 ] || [ $status -ne 0 ] || status=1
+  awk '$1 == "skip" { n = $2; $1 = ""; $2 = ""; sub(/^ +/, "")
+                     if (!($0 in total)) order[++kinds] = $0; total[$0] += n }
+       END { for (i = 1; i <= kinds; i++) printf "    skipped %d: %s\n", total[order[i]], order[i] }' \
+    "$CARDSET_STAGE_RESULTS"
+  rm -f "$CARDSET_STAGE_RESULTS" "$CARDSET_STAGE_STARTED"
+  unset CARDSET_STAGE_RESULTS CARDSET_STAGE_STARTED
+  local result elapsed=$((SECONDS - started))
+  result=$([ $status -eq 0 ] && echo ok || echo FAILED)
+  echo "<== $name: $result in $elapsed s: $run run, $passed passed, $failed failed, $skipped skipped"
+  [ -n "${CARDSET_SUMMARY:-}" ] &&
+    echo "$name $result $elapsed $run $passed $failed $skipped" >>"$CARDSET_SUMMARY"
   return $status
 }
 

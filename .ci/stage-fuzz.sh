@@ -14,6 +14,7 @@ targets=(fuzz_settings fuzz_deck)
 declare -A max_len=([fuzz_settings]=4096 [fuzz_deck]=6000)
 
 started=$SECONDS
+say "building the fuzz targets with clang and libFuzzer (about 40 s; log in build/fuzz/build.log)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz "$(jobs_flag)" >build/fuzz/build.log 2>&1 || {
   cat build/fuzz/build.log
@@ -29,12 +30,15 @@ for target in "${targets[@]}"; do
   if ! "$bin/$target" -runs=0 "fuzz/corpus/$target" >"$findings/$target-replay.log" 2>&1; then
     tail -n 40 "$findings/$target-replay.log"
     echo "fuzz: $target fails on its kept corpus"
+    record_check "$target corpus" 1
     exit 1
   fi
+  record_check "$target corpus" 0
 done
 echo "fuzz: kept corpora replayed"
 
 started=$SECONDS
+say "fuzzing ${targets[*]} for $seconds s, side by side"
 declare -A pids
 for target in "${targets[@]}"; do
   work=build/fuzz/corpus-work/$target
@@ -51,10 +55,12 @@ for target in "${targets[@]}"; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/$target.log")
     added=$(sed -n 's/^stat::new_units_added: *//p' "$findings/$target.log")
     echo "fuzz: $target: ${runs:-?} inputs, ${added:-?} new, no finding"
+    record_check "$target" 0
   else
     grep -v '^#' "$findings/$target.log" | tail -n 60
     echo "fuzz: $target FOUND a fault; inputs kept in $findings/:"
     ls "$findings" | grep -E "^$target-(crash|leak|timeout|oom|slow-unit)-" || true
+    record_check "$target" 1
     failed=1
   fi
 done

@@ -14,9 +14,27 @@ mapfile -t cpp_files < <(find src tests bench fuzz examples \
   -path fuzz/corpus-work -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2>/dev/null | sort)
 if ! clang-format --dry-run --Werror "${cpp_files[@]}"; then
   echo "lint: files above differ from .clang-format (run clang-format -i on them)"
+  record_check clang-format 1
   failed=1
+else
+  record_check clang-format 0
 fi
 echo "lint: clang-format checked ${#cpp_files[@]} files in $((SECONDS - started)) s"
+
+# Includes run one way: run -> deal -> deck -> platform and shared, never up,
+# and the product never includes a test double.
+layer_faults=$(grep -rnE '^#include "(run|deal|deck|support)/' src |
+  awk -F: '{ split($1, from, "/"); match($3, /"[a-z]+\//); to = substr($3, RSTART + 1, RLENGTH - 2)
+             rank["shared"] = 0; rank["platform"] = 0; rank["deck"] = 1; rank["deal"] = 2; rank["run"] = 3
+             if (to == "support" || (to != from[2] && rank[to] >= rank[from[2]])) print }')
+if [ -n "$layer_faults" ]; then
+  echo "$layer_faults"
+  echo "lint: the includes above run up a layer (run -> deal -> deck -> platform, shared) or reach a test double"
+  record_check "include layers" 1
+  failed=1
+else
+  record_check "include layers" 0
+fi
 
 started=$SECONDS
 if ! cmake -S . -B build/lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
@@ -39,12 +57,16 @@ if [ ${#tidy_files[@]} -eq 0 ]; then
   exit 1
 fi
 tidy_log=build/lint/clang-tidy.log
+say "clang-tidy on ${#tidy_files[@]} files (about a minute on 2 cores)"
 if ! printf '%s\n' "${tidy_files[@]}" |
      xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p build/lint --quiet \
        >"$tidy_log" 2>/dev/null; then
   grep -E '^/.*: (warning|error): ' "$tidy_log" | sort -u
   echo "lint: clang-tidy findings above (full output in $tidy_log)"
+  record_check clang-tidy 1
   failed=1
+else
+  record_check clang-tidy 0
 fi
 echo "lint: clang-tidy checked ${#tidy_files[@]} files in $((SECONDS - started)) s"
 

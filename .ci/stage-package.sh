@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Packaging: a release build in build/package, the Debian packages from cpack,
-# the tool package installed with apt and run on the English example, the
-# manual page rendered without warnings, and the example consumer built
-# against the library package unpacked into a scratch prefix. The tool
-# package is removed again on every path, so the machine is left as found.
+# Packaging: a release build in build/package and the Debian packages from
+# cpack. The tool package is installed with apt when run as root (and removed
+# again on every path, so the machine is left as found); otherwise it is
+# unpacked into a scratch root and checked from there. Either way the tool
+# runs on the English example, its manual page renders without warnings and
+# its EXAMPLES match a real run, and the documents are in place. The library
+# package, unpacked into a scratch prefix, must hold no test double among its
+# headers, and the example consumer is built against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake g++ make dpkg-dev file man-db groff-base
+need_packages cmake g++ make dpkg-dev file man-db groff-base python3
 
 # quiet LOG COMMAND...: runs the command with its output in LOG, shown only on failure.
 quiet() {
@@ -20,12 +23,8 @@ quiet() {
   fi
 }
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "package: installing the package with apt needs root" >&2
-  exit 1
-fi
-
 started=$SECONDS
+say "release build and cpack in build/package (about 20 s on 2 cores)"
 mkdir -p build/package
 quiet build/package/configure.log \
   cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCARDSET_BUILD_TESTS=OFF
@@ -39,59 +38,98 @@ for deb in build/package/*.deb; do
 done
 
 scratch=$(mktemp -d)
-was_installed=0
-dpkg-query -W -f='${Status}' cardset 2>/dev/null | grep -q 'install ok installed' && was_installed=1
+installed_here=0
 cleanup() {
-  if [ "$was_installed" -eq 0 ]; then
+  if [ "$installed_here" -eq 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 remove -y -q cardset >/dev/null 2>&1 || true
   fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# apt reads the package as its own user; a copy in the scratch folder keeps the
-# notice about an unreadable path out of the log.
-chmod 755 "$scratch"
-cp build/package/cardset_*.deb "$scratch"/
-started=$SECONDS
-quiet "$scratch/apt.log" env DEBIAN_FRONTEND=noninteractive \
-  apt-get -o DPkg::Lock::Timeout=300 install -y -q "$scratch"/cardset_*.deb
-echo "package: apt-get install in $((SECONDS - started)) s"
-installed=$(command -v cardset)
-[ "$installed" = /usr/bin/cardset ] || { echo "package: cardset installed at '$installed'"; exit 1; }
-for file in /usr/share/man/man1/cardset.1 /usr/share/doc/cardset/README.md \
+# The tool package: installed as root, else unpacked; $root is where it is.
+if [ "$(id -u)" -eq 0 ]; then
+  root=
+  if ! dpkg-query -W -f='${Status}' cardset 2>/dev/null | grep -q 'install ok installed'; then
+    installed_here=1
+  fi
+  # apt reads the package as its own user; a copy in the scratch folder keeps
+  # the notice about an unreadable path out of the log.
+  chmod 755 "$scratch"
+  cp build/package/cardset_*.deb "$scratch"/
+  started=$SECONDS
+  say "installing the tool package with apt-get"
+  quiet "$scratch/apt.log" env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=300 install -y -q "$scratch"/cardset_*.deb
+  echo "package: apt-get install in $((SECONDS - started)) s"
+  installed=$(command -v cardset)
+  [ "$installed" = /usr/bin/cardset ] || { echo "package: cardset installed at '$installed'"; exit 1; }
+  record_check "apt-get install" 0
+else
+  root=$scratch/root
+  dpkg-deb -x build/package/cardset_*.deb "$root"
+  echo "package: not root, so the tool package is unpacked into $root instead of installed"
+  record_skip "apt-get install of the tool package" "needs root; the unpacked package is checked instead"
+fi
+
+for file in /usr/bin/cardset /usr/share/man/man1/cardset.1 /usr/share/doc/cardset/README.md \
             /usr/share/doc/cardset/guide.md /usr/share/doc/cardset/LICENSE \
             /usr/share/doc/cardset/CHANGELOG.md; do
-  [ -f "$file" ] || { echo "package: $file is missing"; exit 1; }
+  [ -f "$root$file" ] || { echo "package: $file is missing"; exit 1; }
 done
+record_check "files of the tool package" 0
 
-# The installed tool on the English example, in a folder of its own.
+# The packaged tool on the English example, in a folder of its own.
 mkdir "$scratch/run"
 cp examples/english/* "$scratch/run"/
 status=0
-(cd "$scratch/run" && cardset >report.txt) || status=$?
+(cd "$scratch/run" && "$root/usr/bin/cardset" >report.txt) || status=$?
 if [ "$status" -ne 0 ] || [ ! -s "$scratch/run/cardset_5.qzt" ] || [ -e "$scratch/run/cardset_6.qzt" ]; then
-  echo "package: the installed cardset ended with status $status"
+  echo "package: the packaged cardset ended with status $status"
   ls -l "$scratch/run"
   exit 1
 fi
 reports=$(grep -c '^Set: ' "$scratch/run/report.txt")
 [ "$reports" -eq 5 ] || { echo "package: $reports reports instead of 5"; exit 1; }
-echo "package: installed cardset wrote 5 set files, status 0"
+echo "package: the packaged cardset wrote 5 set files, status 0"
+record_check "packaged tool on the English example" 0
 
-# The manual page, as installed, renders without a warning.
-man_errors=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/cardset.1 2>&1 >/dev/null)
+# The manual page, as packaged, renders without a warning, and its example is
+# what the packaged tool does.
+man_page=$root/usr/share/man/man1/cardset.1
+man_errors=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
 if [ -n "$man_errors" ]; then
   echo "package: the manual page renders with warnings:"
   echo "$man_errors"
   exit 1
 fi
-MANWIDTH=80 man -l /usr/share/man/man1/cardset.1 2>/dev/null | grep -q 'EXIT STATUS'
+MANWIDTH=80 man -l "$man_page" 2>/dev/null | grep -q 'EXIT STATUS'
 echo "package: manual page renders without warnings"
+record_check "manual page renders" 0
+python3 .ci/check_man_examples.py "$man_page" "$root/usr/bin/cardset"
+record_check "manual page EXAMPLES against a run" 0
 
-# The library package, unpacked into a scratch prefix, and a program built on it.
-started=$SECONDS
+# The library package, unpacked into a scratch prefix: its headers, none of
+# them a test double, and a program built on its CMake package.
 dpkg-deb -x build/package/cardset-dev_*.deb "$scratch/dev"
+mapfile -t headers < <(cd "$scratch/dev/usr/include" && find . -name '*.h' | sed 's|^\./||' | sort)
+echo "package: cardset-dev installs ${#headers[@]} headers: ${headers[*]}"
+doubles=()
+for double in tests/support/*.h; do
+  name=$(basename "$double")
+  for header in "${headers[@]}"; do
+    [ "$(basename "$header")" = "$name" ] && doubles+=("$header")
+  done
+done
+if [ ${#doubles[@]} -ne 0 ] || [ ${#headers[@]} -eq 0 ]; then
+  echo "package: cardset-dev installs test doubles (from tests/support): ${doubles[*]:-none, but no header at all}"
+  record_check "no test double installed" 1
+  exit 1
+fi
+record_check "no test double installed" 0
+
+started=$SECONDS
+say "building examples/consumer against the unpacked cardset-dev"
 rm -rf build/consumer
 quiet "$scratch/consumer.log" cmake -S examples/consumer -B build/consumer \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$scratch/dev/usr" \
@@ -102,3 +140,4 @@ second=$(build/consumer/cardset_consumer examples/english/words.txt 7 4 3 0.1)
 [ "$first" = "$second" ] || { echo "package: the same seed gave different sets"; exit 1; }
 [ "$(grep -c '^(4 cards)$' <<<"$first")" -eq 3 ] || { echo "package: consumer output:"; echo "$first"; exit 1; }
 echo "package: consumer built against the library package in $((SECONDS - started)) s"
+record_check "consumer built on the library package" 0

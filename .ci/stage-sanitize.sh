@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 need_packages cmake make clang libclang-rt-14-dev libgtest-dev python3 valgrind g++
 
 started=$SECONDS
+say "building build/sanitize with clang, ASan and UBSan (about 2 minutes on 2 cores; log in build/sanitize/build.log)"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize "$(jobs_flag)" >build/sanitize/build.log 2>&1 || {
   cat build/sanitize/build.log
@@ -17,7 +18,11 @@ cmake --build --preset sanitize "$(jobs_flag)" >build/sanitize/build.log 2>&1 ||
 echo "sanitize: build in $((SECONDS - started)) s"
 
 started=$SECONDS
-ctest --preset sanitize "$(jobs_flag)"
+say "running every test on the instrumented build"
+status=0
+ctest --preset sanitize "$(jobs_flag)" || status=$?
+record_ctest build/sanitize
+[ "$status" -eq 0 ] || exit "$status"
 echo "sanitize: tests in $((SECONDS - started)) s"
 
 # memcheck needs an uninstrumented tool: the release build of the build-test
@@ -25,6 +30,7 @@ echo "sanitize: tests in $((SECONDS - started)) s"
 started=$SECONDS
 plain=build/default/src/cardset
 if [ ! -x "$plain" ]; then
+  say "building the plain tool in build/reliability for memcheck"
   cmake -S . -B build/reliability -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDSET_BUILD_TESTS=OFF >/dev/null
   cmake --build build/reliability --target cardset "$(jobs_flag)" >/dev/null
   plain=build/reliability/src/cardset
@@ -42,13 +48,16 @@ memcheck_run() {
   if [ "$status" -ne "$2" ] || [ -s "$scratch/$1/stderr.txt" ]; then
     cat "$scratch/$1/stderr.txt"
     echo "sanitize: memcheck run '$1' ended with status $status (expected $2)"
+    record_check "memcheck $1" 1
     return 1
   fi
+  record_check "memcheck $1" 0
 }
 mkdir "$scratch/example" "$scratch/failing"
 cp examples/english/* "$scratch/example/"
 cp examples/english/* "$scratch/failing/"
 mkdir "$scratch/failing/cardset_3.qzt"
+say "running the plain tool under valgrind memcheck"
 memcheck_run example 0
 memcheck_run failing 1
 echo "sanitize: memcheck of $plain in $((SECONDS - started)) s"

@@ -18,6 +18,7 @@ cd "$(dirname "$0")/.."
 timed() {
   local name=$1 started=$SECONDS
   shift
+  say "$name"
   "$@"
   echo "windows: $name in $((SECONDS - started)) s"
 }
@@ -71,10 +72,17 @@ wait "$wineboot_pid" || { cat build/wineprefix.log; exit 1; }
 echo "windows: wine prefix ready $((SECONDS - wine_started)) s after its start"
 
 # The comparison runs on its own below, where it may not be skipped.
-timed "tests under wine" ctest --preset windows "$(jobs_flag)" -E '^e2e[.]test_cross_platform$'
+status=0
+timed "tests under wine" ctest --preset windows "$(jobs_flag)" -E '^e2e[.]test_cross_platform$' || status=$?
+record_ctest build/windows
+[ "$status" -eq 0 ] || exit "$status"
 
 timed "cross-platform comparison" env CARDSET_CROSS_PLATFORM_REQUIRED=1 CARDSET_WINE="$wine" \
-  bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform'
+  bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform' >build/cross-platform.log 2>&1 ||
+  status=$?
+cat build/cross-platform.log
+record_unittest e2e.test_cross_platform build/cross-platform.log
+[ "$status" -eq 0 ] || exit "$status"
 
 # Only the tool and the fixed-tick entry: the unit tests cannot run here, and
 # compiling them a second time would add a minute to the stage.

@@ -8,7 +8,7 @@
 
 #include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
-#include "platform/memory_platform.h"
+#include "support/memory_platform.h"
 
 namespace {
 

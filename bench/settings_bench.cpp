@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/memory_platform.h"
 #include "run/read_settings.h"
+#include "support/memory_platform.h"
 
 namespace {
 

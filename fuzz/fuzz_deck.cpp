@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "deck/load_deck.h"
-#include "platform/memory_platform.h"
 #include "platform/text_reader.h"
+#include "support/memory_platform.h"
 
 namespace {
 

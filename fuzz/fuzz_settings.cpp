@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/memory_platform.h"
 #include "run/read_settings.h"
+#include "support/memory_platform.h"
 
 namespace {
 

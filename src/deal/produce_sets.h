@@ -7,7 +7,7 @@
 #include "deck/deck.h"
 #include "platform/line_writer.h"
 #include "platform/platform.h"
-#include "run/run_settings.h"
+#include "shared/run_settings.h"
 
 namespace cardset {
 

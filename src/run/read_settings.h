@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/text_reader.h"
-#include "run/run_settings.h"
+#include "shared/run_settings.h"
 
 namespace cardset {
 

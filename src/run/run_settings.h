@@ -1,16 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-namespace cardset {
-
-// The four values of "config.txt", filled once and never changed.
-struct run_settings {
-  std::string deck_path;  // 0 to 255 bytes, used as read
-  double draw_probability = 0.0;
-  std::int32_t cards_per_set = 0;
-  std::int32_t set_count = 0;
-};
-
-}  // namespace cardset
+// The settings record lives in shared/, below dealing, which reads it too.
+// This name stays for programs built on cardset-dev 1.0 that include it.
+#include "shared/run_settings.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "deal/produce_sets.h"
-#include "platform/memory_platform.h"
-#include "platform/recording_platform.h"
+#include "support/memory_platform.h"
+#include "support/recording_platform.h"
 #include "support/run_fixture.h"
 
 namespace cardset {

@@ -5,8 +5,8 @@
 
 #include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
-#include "platform/memory_platform.h"
-#include "platform/recording_platform.h"
+#include "support/memory_platform.h"
+#include "support/recording_platform.h"
 
 namespace cardset {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "deck/growable_array.h"
-#include "platform/memory_platform.h"
-#include "platform/recording_platform.h"
 #include "run/run_cardset.h"
+#include "support/memory_platform.h"
+#include "support/recording_platform.h"
 #include "support/run_fixture.h"
 
 namespace cardset {

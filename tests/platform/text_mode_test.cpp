@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/line_writer.h"
-#include "platform/memory_platform.h"
-#include "platform/recording_platform.h"
 #include "platform/text_reader.h"
+#include "support/memory_platform.h"
+#include "support/recording_platform.h"
 
 namespace cardset {
 namespace {

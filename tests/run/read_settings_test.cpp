@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/memory_platform.h"
-#include "platform/recording_platform.h"
 #include "run/read_settings.h"
+#include "support/memory_platform.h"
+#include "support/recording_platform.h"
 
 namespace cardset {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_platform.h"
-#include "platform/recording_platform.h"
 #include "run/run_cardset.h"
+#include "support/memory_platform.h"
+#include "support/recording_platform.h"
 
 namespace cardset::testing {
 
