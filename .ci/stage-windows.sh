@@ -36,12 +36,11 @@ quiet() {
   }
 }
 
-# kernel_runs_32bit: runs a minimal static i386 Linux program, written here
-# (exit(42) through int 0x80), and succeeds when it exits with 42. It needs
-# nothing installed, so a kernel without 32-bit support costs no wine32.
-kernel_runs_32bit() {
-  local probe=build/probe-i386 status=0
-  python3 - "$probe" <<'EOF'
+# write_i386_probe FILE: a minimal static i386 Linux program, exit(42)
+# through int 0x80. It needs nothing installed, so a kernel without 32-bit
+# support costs no wine32.
+write_i386_probe() {
+  python3 - "$1" <<'EOF'
 import struct
 import sys
 
@@ -55,8 +54,13 @@ segment = struct.pack("<8I", 1, 0, base, base, size, size, 5, 0x1000)
 with open(sys.argv[1], "wb") as f:
     f.write(header + segment + code)
 EOF
-  chmod +x "$probe"
-  "$probe" >build/probe-i386.log 2>&1 || status=$?
+  chmod +x "$1"
+}
+
+# kernel_runs_32bit: runs the probe above; succeeds when it exits with 42.
+kernel_runs_32bit() {
+  local status=0
+  build/probe-i386 >build/probe-i386.log 2>&1 || status=$?
   [ "$status" -eq 42 ] && return 0
   probe_error="status $status: $(head -c 200 build/probe-i386.log | tr '\n' ' ')"
   return 1
@@ -184,6 +188,7 @@ wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
 skipped32=""
 
+write_i386_probe build/probe-i386
 if kernel_runs_32bit; then
   echo "windows: this kernel runs 32-bit programs"
   timed "wine32" install_wine32
