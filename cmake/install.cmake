@@ -8,7 +8,9 @@
 #
 # Packages (cpack from the build folder):
 #   Linux   -G DEB: cardset (runtime) and cardset-dev (development)
-#   Windows -G ZIP: one archive of the runtime component, for unpacking and running
+#   Windows -G ZIP (cpack --preset windows or windows-32): one archive of the
+#           runtime component, cardset-<version>-win64.zip or -win32.zip, for
+#           unpacking and running
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
