@@ -94,6 +94,11 @@ install_wine32() {
 # pipes: services started by a test would hold its pipe open for seconds.
 start_prefix() {
   local prefix=$1 loader=$2 arch=${3:-}
+  # A prefix made for another architecture (by a run without WINEARCH) is
+  # remade: wine refuses it rather than converting it.
+  if [ -n "$arch" ] && [ -f "$prefix/system.reg" ] && ! grep -qx "#arch=$arch" "$prefix/system.reg"; then
+    rm -rf "$prefix"
+  fi
   mkdir -p "$prefix"
   # The server, which makes a new prefix's registry, takes WINEARCH too.
   env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} "$wineserver" -p
