@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The Windows builds: the 64-bit and 32-bit cross-builds with mingw-w64 (both
-# with warnings as errors), the whole test suite of the 64-bit build under
-# wine64, and a byte-for-byte comparison of the Linux and the Windows build on
-# the same inputs and tick counts.
+# with warnings as errors), the whole test suite of each under wine (wine64
+# and wine32), a byte-for-byte comparison of the Linux and each Windows build
+# on the same inputs and tick counts, and the two release archives, unpacked
+# and run on their English example.
 #
-# The 32-bit build is compiled (the tool and the core library) but not run:
-# Debian's wine64 cannot start 32-bit programs, the i386 wine32 package costs
-# minutes to install, and these machines' kernels may run no 32-bit process at
-# all. Instead its own objects are checked to hold no x87 instruction (doubles
-# must round as with SSE2), and both builds to need no DLL of the compiler's
-# runtime.
+# The 32-bit suite needs a kernel that runs 32-bit processes and Debian's
+# wine32 (i386, through multiarch). A minimal 32-bit Linux program is tried
+# first; only when it runs is wine32 installed, and then a minimal 32-bit
+# Windows program is tried under it. When either is refused, the 32-bit build
+# is still compiled, checked and packed, and the stage ends with a SKIPPED
+# line that says what did not run and why. The 32-bit objects are always
+# checked to hold no x87 instruction, and both archived programs to need no
+# DLL of the compiler's runtime.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
@@ -34,24 +37,181 @@ quiet() {
   }
 }
 
-timed "packages" need_packages cmake make g++ libgtest-dev python3 \
+# write_i386_probe FILE: a minimal static i386 Linux program, exit(42)
+# through int 0x80. It needs nothing installed, so a kernel without 32-bit
+# support costs no wine32.
+write_i386_probe() {
+  python3 - "$1" <<'EOF'
+import struct
+import sys
+
+code = bytes.fromhex("b801000000" "bb2a000000" "cd80")  # mov eax,1; mov ebx,42; int 0x80
+base, header_size, segment_size = 0x08048000, 52, 32
+size = header_size + segment_size + len(code)
+header = b"\x7fELF\x01\x01\x01" + bytes(9) + struct.pack(
+    "<HHIIIIIHHHHHH", 2, 3, 1, base + header_size + segment_size, header_size, 0, 0,
+    header_size, segment_size, 1, 0, 0, 0)
+segment = struct.pack("<8I", 1, 0, base, base, size, size, 5, 0x1000)
+with open(sys.argv[1], "wb") as f:
+    f.write(header + segment + code)
+EOF
+  chmod +x "$1"
+}
+
+# kernel_runs_32bit: runs the probe above; succeeds when it exits with 42.
+kernel_runs_32bit() {
+  local status=0
+  build/probe-i386 >build/probe-i386.log 2>&1 || status=$?
+  [ "$status" -eq 42 ] && return 0
+  probe_error="status $status: $(head -c 200 build/probe-i386.log | tr '\n' ' ')"
+  return 1
+}
+
+# install_wine32: wine32 beside wine64, with the i386 architecture added. apt
+# may upgrade amd64 libraries to match their i386 twins, but must not remove
+# a package; the download is bounded in time, the unpacking is local.
+install_wine32() {
+  dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing package: wine32 (i386; add the architecture and install it with apt-get, as root)" >&2
+    return 1
+  fi
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  local apt=(apt-get -o DPkg::Lock::Timeout=120 -y -q --no-install-recommends)
+  timeout 300 "${apt[@]}" update >/dev/null ||
+    { echo "windows: apt-get update with i386 failed or took over 300 s" >&2; return 1; }
+  if "${apt[@]}" -s install wine32 | grep '^Remv'; then
+    echo "windows: installing wine32 would remove the packages above" >&2
+    return 1
+  fi
+  timeout 300 "${apt[@]}" --download-only install wine32 >/dev/null ||
+    { echo "windows: downloading wine32 failed or took over 300 s" >&2; return 1; }
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install wine32 >/dev/null
+}
+
+# start_prefix PREFIX LOADER [WINEARCH]: a persistent wine server for PREFIX,
+# kept until the stage ends, and the prefix made in the background (pid in
+# wineboot_pid). Started once here, with their output away from the tests'
+# pipes: services started by a test would hold its pipe open for seconds.
+start_prefix() {
+  local prefix=$1 loader=$2 arch=${3:-}
+  # A prefix made for another architecture (by a run without WINEARCH) is
+  # remade: wine refuses it rather than converting it.
+  if [ -n "$arch" ] && [ -f "$prefix/system.reg" ] && ! grep -qx "#arch=$arch" "$prefix/system.reg"; then
+    rm -rf "$prefix"
+  fi
+  mkdir -p "$prefix"
+  # The server, which makes a new prefix's registry, takes WINEARCH too.
+  env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} "$wineserver" -p
+  env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} "$loader" wineboot --init </dev/null >"$prefix.log" 2>&1 &
+  wineboot_pid=$!
+}
+
+# check_archive PRESET SYSTEM MACHINE FORMAT: packs the archive of the build
+# PRESET, unpacks it into build/archive-SYSTEM and checks its contents.
+check_archive() {
+  local preset=$1 system=$2 machine=$3 format=$4
+  local name=cardset-$version-$system
+  local zip=build/$preset/$name.zip scratch=build/archive-$system
+  rm -f "$zip"
+  quiet "build/$preset-cpack.log" cpack --preset "$preset"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  (cd "$scratch" && cmake -E tar xf "../$preset/$name.zip")
+  local top=$scratch/$name
+  local listed expected
+  listed=$(cd "$top" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+  expected=$({
+    printf '%s\n' CHANGELOG.txt LICENSE.txt README.txt cardset.exe guide.txt manual.txt
+    cd examples && find english japanese -type f -printf 'examples/%p\n'
+  } | LC_ALL=C sort)
+  [ "$listed" = "$expected" ] || {
+    echo "windows: $zip holds other files than expected:" >&2
+    diff <(echo "$expected") <(echo "$listed") >&2
+    return 1
+  }
+  diff -r examples/english "$top/examples/english"
+  diff -r examples/japanese "$top/examples/japanese"
+  # The documents: the sources' text with CR LF line ends, for Notepad.
+  local source target
+  for source in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt docs/guide.md:guide.txt; do
+    target=${source#*:}
+    cmp -s <(sed 's/$/\r/' "${source%:*}") "$top/$target" ||
+      { echo "windows: $target in $zip is not ${source%:*} with CR LF line ends" >&2; return 1; }
+  done
+  if LC_ALL=C grep -qv $'\r$' "$top/manual.txt" || ! grep -q '^EXIT STATUS' "$top/manual.txt"; then
+    echo "windows: manual.txt in $zip is not the manual page as text with CR LF line ends" >&2
+    return 1
+  fi
+  "$machine-w64-mingw32-objdump" -f "$top/cardset.exe" | grep -q "file format $format\$" ||
+    { echo "windows: cardset.exe in $zip is not a $machine program" >&2; return 1; }
+  if "$machine-w64-mingw32-objdump" -p "$top/cardset.exe" | grep -iE 'DLL Name: lib(stdc|gcc|winpthread)'; then
+    echo "windows: cardset.exe in $zip needs a runtime DLL beside it; it must be linked statically" >&2
+    return 1
+  fi
+  echo "windows: $zip holds the static $machine cardset.exe, the documents with CR LF and the examples"
+}
+
+# run_archive TOP LOADER: runs the archived cardset.exe on its English example,
+# where it lies, and checks the status, the report and the set files: its tick
+# count is the real one, so the check is the format and the cards themselves.
+run_archive() {
+  local top=$1 loader=$2 status=0
+  (cd "$top/examples/english" && "$loader" ../../cardset.exe </dev/null >report.txt 2>/dev/null) || status=$?
+  [ "$status" -eq 0 ] || { echo "windows: $top/cardset.exe ended with status $status" >&2; return 1; }
+  python3 - "$top/examples/english" <<'EOF'
+import os
+import sys
+
+folder = sys.argv[1]
+def read(name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+deck_name, _, per_set, sets = read("config.txt").split()[:4]
+per_set, sets = int(per_set), int(sets)
+cards = set(read(deck_name.decode()).replace(b"\r\n", b"\n").split(b"\n")[:-1])
+expected = b"".join(b"\r\nSet: %d\r\nCards out: %d\r\n\r\n" % (n, per_set) for n in range(1, sets + 1))
+assert read("report.txt") == expected, f"report: {read('report.txt')!r}"
+for n in range(1, sets + 1):
+    lines = read(f"cardset_{n}.qzt").split(b"\r\n")
+    assert lines[-1] == b"" and len(lines) == per_set + 1, f"set {n}: {lines!r}"
+    drawn = lines[:-1]
+    assert len(set(drawn)) == per_set and set(drawn) <= cards, f"set {n}: {drawn!r}"
+assert not os.path.exists(os.path.join(folder, f"cardset_{sets + 1}.qzt"))
+print(f"windows: {sets} sets of {per_set} distinct deck lines and the report in CR LF")
+EOF
+}
+
+timed "packages" need_packages cmake make g++ libgtest-dev python3 groff-base \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 
 mkdir -p build
-export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+prefix64=$PWD/build/wineprefix
+prefix32=$PWD/build/wineprefix-32
+wine64=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
+skipped32=""
 
-# wine keeps a server and a few service processes for the prefix. Started
-# once here, kept until the stage ends, and with their output away from the
-# tests' pipes (services started by a test would hold its pipe open). The
-# prefix is made while the builds run.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+write_i386_probe build/probe-i386
+if kernel_runs_32bit; then
+  echo "windows: this kernel runs 32-bit programs"
+  timed "wine32" install_wine32
+else
+  skipped32="this kernel does not run 32-bit programs (a minimal i386 program ended with $probe_error)"
+  echo "windows: $skipped32"
+fi
+
+trap 'WINEPREFIX=$prefix64 "$wineserver" -k 2>/dev/null || true
+      WINEPREFIX=$prefix32 "$wineserver" -k 2>/dev/null || true' EXIT
 wine_started=$SECONDS
-"$wine" wineboot --init </dev/null >build/wineprefix.log 2>&1 &
-wineboot_pid=$!
+start_prefix "$prefix64" "$wine64"
+wineboot64_pid=$wineboot_pid
+if [ -z "$skipped32" ]; then
+  start_prefix "$prefix32" "$wine32" win32
+  wineboot32_pid=$wineboot_pid
+fi
 
 timed "windows build" quiet build/windows.log \
   bash -c 'cmake --preset windows && cmake --build --preset windows "$1"' - "$(jobs_flag)"
@@ -65,30 +225,60 @@ if [ ! -x "$linux_entry" ] || [ -n "$(find src tests/support CMakeLists.txt -new
     bash -c 'cmake -S . -B build/linux-for-windows-check -DCMAKE_BUILD_TYPE=Release &&
              cmake --build build/linux-for-windows-check --target cardset_fixed_tick "$1"' - "$(jobs_flag)"
 fi
-export CARDSET_LINUX_FIXED_TICK=$PWD/$linux_entry
-export CARDSET_WINDOWS_FIXED_TICK=$PWD/build/windows/tests/cardset_fixed_tick.exe
+export CARDSET_LINUX_FIXED_TICK=$PWD/$linux_entry CARDSET_CROSS_PLATFORM_REQUIRED=1
 
-wait "$wineboot_pid" || { cat build/wineprefix.log; exit 1; }
-echo "windows: wine prefix ready $((SECONDS - wine_started)) s after its start"
+wait "$wineboot64_pid" || { cat "$prefix64.log"; exit 1; }
+echo "windows: 64-bit wine prefix ready $((SECONDS - wine_started)) s after its start"
 
 # The comparison runs on its own below, where it may not be skipped.
-status=0
-timed "tests under wine" ctest --preset windows "$(jobs_flag)" -E '^e2e[.]test_cross_platform$' || status=$?
-record_ctest build/windows
-[ "$status" -eq 0 ] || exit "$status"
+# run_suite BITS PRESET PREFIX LOADER [WINEARCH]: the unit and end-to-end
+# tests of a Windows build under wine, then its byte comparison with Linux,
+# each counted for the stage's closing line.
+run_suite() {
+  local bits=$1 preset=$2 prefix=$3 loader=$4 arch=${5:-} status=0
+  timed "$bits tests under wine" env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
+    ctest --preset "$preset" "$(jobs_flag)" -E '^e2e[.]test_cross_platform$' || status=$?
+  record_ctest "build/$preset"
+  [ "$status" -eq 0 ] || return "$status"
+  timed "$bits cross-platform comparison" env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
+    CARDSET_WINE="$loader" CARDSET_WINDOWS_FIXED_TICK="$PWD/build/$preset/tests/cardset_fixed_tick.exe" \
+    bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform' \
+    >"build/cross-platform-$preset.log" 2>&1 || status=$?
+  cat "build/cross-platform-$preset.log"
+  record_unittest "e2e.test_cross_platform ($bits)" "build/cross-platform-$preset.log"
+  return "$status"
+}
+run_suite 64-bit windows "$prefix64" "$wine64"
 
-timed "cross-platform comparison" env CARDSET_CROSS_PLATFORM_REQUIRED=1 CARDSET_WINE="$wine" \
-  bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform' >build/cross-platform.log 2>&1 ||
-  status=$?
-cat build/cross-platform.log
-record_unittest e2e.test_cross_platform build/cross-platform.log
-[ "$status" -eq 0 ] || exit "$status"
-
-# Only the tool and the fixed-tick entry: the unit tests cannot run here, and
-# compiling them a second time would add a minute to the stage.
+# The whole 32-bit build, its tests too: they compile with warnings as errors
+# even where they cannot run. Configured after wine32 is installed, so that
+# its tests find the loader.
 timed "windows-32 build" quiet build/windows-32.log \
-  bash -c 'cmake --preset windows-32 &&
-           cmake --build --preset windows-32 --target cardset cardset_fixed_tick "$1"' - "$(jobs_flag)"
+  bash -c 'cmake --preset windows-32 && cmake --build --preset windows-32 "$1"' - "$(jobs_flag)"
+
+if [ -z "$skipped32" ]; then
+  wineboot32_status=0
+  wait "$wineboot32_pid" || wineboot32_status=$?
+  echo "windows: 32-bit wine prefix ready $((SECONDS - wine_started)) s after its start"
+  # A minimal 32-bit Windows program: wine32 may be refused what the kernel
+  # allows (a sandbox that forbids changing the descriptor table, say).
+  echo 'int main() { return 42; }' >build/probe-i686.cpp
+  i686-w64-mingw32-g++-posix -static -o build/probe-i686.exe build/probe-i686.cpp
+  probe_status=0
+  WINEPREFIX=$prefix32 WINEARCH=win32 "$wine32" build/probe-i686.exe </dev/null >build/probe-i686.log 2>&1 || probe_status=$?
+  if [ "$probe_status" -ne 42 ]; then
+    probe_output=$(head -c 200 build/probe-i686.log | tr '\n' ' ')
+    skipped32="wine32 cannot start a 32-bit program here (a minimal one ended with status $probe_status${probe_output:+: $probe_output})"
+    echo "windows: $skipped32"
+  elif [ "$wineboot32_status" -ne 0 ]; then
+    cat "$prefix32.log"
+    exit 1
+  fi
+fi
+
+if [ -z "$skipped32" ]; then
+  run_suite 32-bit windows-32 "$prefix32" "$wine32" win32
+fi
 
 # x87 instructions in our own code would mean doubles rounded to 80 bits.
 objects=$(find build/windows-32/src -name '*.obj' | wc -l)
@@ -101,11 +291,23 @@ if [ "$x87" -ne 0 ]; then
 fi
 echo "windows: no x87 instruction in the 32-bit build's $objects own objects"
 
-for build in windows:x86_64 windows-32:i686; do
-  exe=build/${build%:*}/src/cardset.exe
-  if "${build#*:}-w64-mingw32-objdump" -p "$exe" | grep -iE 'DLL Name: lib(stdc|gcc|winpthread)'; then
-    echo "windows: $exe needs a runtime DLL beside it; it must be linked statically" >&2
-    exit 1
-  fi
-done
-echo "windows: cardset.exe (64 and 32 bits) needs only system DLLs"
+# The release archives, as a user gets them.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+timed "win64 archive" check_archive windows win64 x86_64 pei-x86-64
+record_check "win64 archive contents" 0
+timed "win32 archive" check_archive windows-32 win32 i686 pei-i386
+record_check "win32 archive contents" 0
+WINEPREFIX=$prefix64 run_archive "build/archive-win64/cardset-$version-win64" "$wine64"
+record_check "win64 archive run" 0
+if [ -z "$skipped32" ]; then
+  WINEPREFIX=$prefix32 WINEARCH=win32 run_archive "build/archive-win32/cardset-$version-win32" "$wine32"
+  record_check "win32 archive run" 0
+fi
+
+if [ -n "$skipped32" ]; then
+  record_skip "32-bit Windows tests" "$skipped32"
+  echo "SKIPPED: 32-bit Windows tests: $skipped32; not run: the 32-bit unit and end-to-end tests," \
+    "the comparison with Linux and the run of the win32 archive (built, packed and checked only)"
+else
+  echo "windows: 64-bit and 32-bit suites, comparisons with Linux and both archives all ran"
+fi

@@ -8,7 +8,9 @@
 #
 # Packages (cpack from the build folder):
 #   Linux   -G DEB: cardset (runtime) and cardset-dev (development)
-#   Windows -G ZIP: one archive of the runtime component, for unpacking and running
+#   Windows -G ZIP (cpack --preset windows or windows-32): one archive of the
+#           runtime component, cardset-<version>-win64.zip or -win32.zip, for
+#           unpacking and running
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -19,9 +21,15 @@ list(TRANSFORM cardset_user_docs PREPEND ${PROJECT_SOURCE_DIR}/)
 
 if(WIN32)
   # An unpacked archive is used where it lies: the program and the documents at
-  # its top, the examples beside them.
+  # its top, the examples beside them. The documents are .txt files with CR LF
+  # line ends, for Notepad, and the manual page comes as plain text.
   install(TARGETS cardset RUNTIME DESTINATION . COMPONENT runtime)
-  install(FILES ${cardset_user_docs} DESTINATION . COMPONENT runtime)
+  find_program(CARDSET_GROFF groff)
+  install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DSOURCE_DIR=${PROJECT_SOURCE_DIR}\"
+                  \"-DDESTINATION=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"-DGROFF=${CARDSET_GROFF}\"
+                  -P \"${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake\"
+                  COMMAND_ERROR_IS_FATAL ANY)"
+          COMPONENT runtime)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/english ${PROJECT_SOURCE_DIR}/examples/japanese
           DESTINATION examples COMPONENT runtime)
 else()
