@@ -21,7 +21,8 @@ reach_table make_reach_table(std::int32_t deck_size, std::int32_t largest_passin
   reach.cards_per_residue = deck_size >> bits;
   reach.reachable_in_a_set = static_cast<std::int64_t>(passing) * reach.cards_per_residue;
   reach.lists_reachable = passing <= period - passing;
-  reach.positions.reserve(reach.lists_reachable ? passing : period - passing);
+  reach.positions.reserve(
+      static_cast<std::size_t>(reach.lists_reachable ? passing : period - passing));
   if (reach.lists_reachable && passing * bits <= period) {
     // Few passing states: find each one's position directly.
     for (std::uint32_t field = 0; field <= largest; ++field) {
