@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "deck/deck.h"
+#include "deck/find_separator.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -62,15 +63,50 @@ bool append_card(deck& cards, std::string_view text) {
   if ((index & ((std::size_t{1} << deck_group_shift) - 1)) == 0) {
     if (!cards.group_starts.push_back(start)) return false;
   }
-  const std::uint64_t group_start = cards.group_starts[index >> deck_group_shift];
-  // A group holds at most 65536 texts of at most 2048 bytes each, and skips
-  // at most a few segment tails: well inside 32 bits.
-  if (!cards.text_starts.push_back(static_cast<std::uint32_t>(start - group_start))) return false;
   if (!text.empty()) std::memcpy(place, text.data(), text.size());
   place[text.size()] = card_separator;
   cards.text_end += text.size() + 1;
   ++cards.size;
   return true;
+}
+
+namespace {
+
+using texts = decltype(deck{}.text_bytes);
+
+// Where the texts of a segment end: past the last separator in it.
+std::uint64_t texts_end(const deck& cards, std::size_t segment) {
+  return segment < cards.segment_ends.size() ? cards.segment_ends[segment] : cards.text_end;
+}
+
+}  // namespace
+
+std::string_view card_text(const deck& cards, std::int32_t index) {
+  const auto i = static_cast<std::size_t>(index);
+  std::uint64_t start = cards.group_starts[i >> deck_group_shift];
+  std::size_t segment = texts::segment_of(static_cast<std::size_t>(start));
+  // Past as many separators as the card has texts before it in its group.
+  if (std::size_t before = i & ((std::size_t{1} << deck_group_shift) - 1); before != 0) {
+    std::size_t nth = before - 1;
+    for (;;) {
+      const auto length = static_cast<std::size_t>(texts_end(cards, segment) - start);
+      const std::size_t found =
+          find_separator(cards.text_bytes.at(static_cast<std::size_t>(start)), length, nth);
+      if (found != length) {
+        start += found + 1;
+        break;
+      }
+      start = texts::segment_start(++segment);
+    }
+    // The text after the last of a segment begins the next segment.
+    if (segment < cards.segment_ends.size() && start == cards.segment_ends[segment]) {
+      start = texts::segment_start(++segment);
+    }
+  }
+  const char* const text = cards.text_bytes.at(static_cast<std::size_t>(start));
+  std::size_t first = 0;
+  return {text,
+          find_separator(text, static_cast<std::size_t>(texts_end(cards, segment) - start), first)};
 }
 
 bool finish_loading(deck& cards) {

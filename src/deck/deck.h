@@ -13,15 +13,17 @@ namespace cardset {
 //
 // Storage fits decks of hundreds of millions of lines and never copies what
 // it holds in order to grow (segmented_array). The texts stand back to back,
-// each followed by one separator byte, so that a block of the deck file
-// whose lines need no change is stored with a single copy; a text never
-// straddles two segments, and the unused tail of a full segment is skipped.
-// Each card keeps the 32-bit distance of its start from the start of its
-// group of 65536 cards, each group its 64-bit start; the dealt flags are
-// bits. That is about 5.1 bytes per card beside the texts themselves.
+// each followed by one separator byte, so that the deck file's lines can be
+// read straight into place; a text never straddles two segments, and the
+// unused tail of a full segment is skipped. Only each group of 32 cards keeps
+// its 64-bit start: a card's text is found by counting separators from there,
+// which the walk does only for a card it draws, just before writing it. With
+// the dealt flags as bits, that is 0.375 bytes per card beside the texts.
 inline constexpr unsigned text_segment_shift = 20;   // the first segment: 1 MiB of text
-inline constexpr unsigned start_segment_shift = 16;  // the first segment: 65536 starts
-inline constexpr unsigned deck_group_shift = 16;
+inline constexpr unsigned group_segment_shift = 12;  // the first segment: 4096 group starts
+// 32 cards a group: for lines of 2047 bytes the count runs over 31 texts at
+// most (64 KiB), still well under the cost of the write call that follows.
+inline constexpr unsigned deck_group_shift = 5;
 // Stands after each text; its value is never read. An LF, as in the file.
 inline constexpr char card_separator = '\n';
 
@@ -29,11 +31,9 @@ struct deck {
   segmented_array<char, text_segment_shift> text_bytes;  // each text, then card_separator
   std::uint64_t text_end = 0;                            // the position after the last separator
   growable_array<std::uint64_t> segment_ends;            // per full segment: the end of its texts
-  segmented_array<std::uint32_t, start_segment_shift>
-      text_starts;                             // per card, from its group's start
-  growable_array<std::uint64_t> group_starts;  // per group of cards
-  growable_array<std::uint64_t> dealt_bits;    // one bit per card
-  std::int32_t size = 0;                       // the deck size: the number of cards
+  segmented_array<std::uint64_t, group_segment_shift> group_starts;  // per group of cards
+  growable_array<std::uint64_t> dealt_bits;                          // one bit per card
+  std::int32_t size = 0;  // the deck size: the number of cards
 };
 
 // Appends a card with the given text. False when memory runs out or the deck
@@ -49,22 +49,8 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
 // Makes the dealt flags, all false. Called once, after the last append.
 [[nodiscard]] bool finish_loading(deck& cards);
 
-inline std::uint64_t card_start(const deck& cards, std::int32_t index) {
-  const auto i = static_cast<std::size_t>(index);
-  return cards.group_starts[i >> deck_group_shift] + cards.text_starts[i];
-}
-
-inline std::string_view card_text(const deck& cards, std::int32_t index) {
-  const std::uint64_t start = card_start(cards, index);
-  std::uint64_t next = index + 1 < cards.size ? card_start(cards, index + 1) : cards.text_end;
-  // The last text of a full segment ends where that segment's texts end.
-  using texts = decltype(cards.text_bytes);
-  const std::size_t segment = texts::segment_of(static_cast<std::size_t>(start));
-  if (texts::segment_of(static_cast<std::size_t>(next)) != segment)
-    next = cards.segment_ends[segment];
-  return {cards.text_bytes.at(static_cast<std::size_t>(start)),
-          static_cast<std::size_t>(next - 1 - start)};
-}
+// The text of a card, without its separator.
+std::string_view card_text(const deck& cards, std::int32_t index);
 
 inline bool is_dealt(const deck& cards, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -67,9 +68,6 @@ struct split_state {
   std::uint64_t base_position;  // the start of the line carried into the piece
   std::uint64_t line_start;     // the line being read
   std::uint64_t kept_end;       // the end of the texts kept so far
-  std::uint64_t group_start;    // the start of the current group's first text
-  std::uint32_t* starts;        // where the next card's start goes
-  std::size_t starts_left;      // room there before a new segment of starts
   std::int32_t size;            // cards so far
   bool may_hold_zero;           // the piece, or the line carried into it, has a zero byte
   char* at(std::uint64_t position) const { return base + (position - base_position); }
@@ -77,11 +75,11 @@ struct split_state {
 
 constexpr std::uint32_t group_mask = (std::uint32_t{1} << deck_group_shift) - 1;
 
-// Splits the content into cards as it arrives. Each piece is copied whole to
-// the end of the deck's texts; the lines in it then stay where they landed,
-// their LF serving as the separator after the text, until a line is dropped
-// (blank) or cut (zero byte): from then on the piece's later lines are moved
-// down behind the last kept text.
+// Splits the content into cards as it arrives. Each piece is read straight
+// to the end of the deck's texts; the lines in it then stay where they
+// landed, their LF serving as the separator after the text, until a line is
+// dropped (blank) or cut (zero byte): from then on the piece's later lines
+// are moved down behind the last kept text.
 class deck_builder {
  public:
   // Pieces are at most this long, so that a piece and the line carried into
@@ -90,7 +88,24 @@ class deck_builder {
 
   explicit deck_builder(deck& cards) : cards_(cards) {}
 
-  deck_status add_piece(const char* data, std::size_t arrived);
+  // Room for the next piece at the end of the texts, or an empty span when
+  // memory runs out. What remains of the current segment, while that is
+  // worth a read; else the next segment begins.
+  std::span<char> piece_room() {
+    using texts = decltype(cards_.text_bytes);
+    constexpr std::size_t least_piece_bytes = std::size_t{64} << 10;
+    const std::size_t segment = texts::segment_of(static_cast<std::size_t>(line_start_));
+    const std::uint64_t left =
+        texts::segment_start(segment) + texts::segment_length(segment) - cards_.text_end;
+    std::size_t count = max_piece_bytes;
+    if (left >= least_piece_bytes && left < count) count = static_cast<std::size_t>(left);
+    char* const place = text_room(cards_, line_start_, count);
+    if (place == nullptr) return {};
+    return {place, count};
+  }
+
+  // Splits the piece of arrived bytes now standing at the start of the room.
+  deck_status add_piece(char* place, std::size_t arrived);
 
   // Drops an unterminated last line and makes the dealt flags.
   deck_status finish() {
@@ -106,7 +121,7 @@ class deck_builder {
 };
 
 // Any line, however it stands: too long, blank, with a zero byte, after a
-// dropped line, at the start of a group or of a segment of starts.
+// dropped line, at the start of a group.
 deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   const std::uint64_t length = lf - split.line_start;
   if (length > max_line_bytes) return deck_status::line_too_long;
@@ -121,29 +136,15 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
                                          !is_blank_line({line, text_length}));
   if (keep) {
     if (split.size == INT32_MAX) return deck_status::out_of_memory;
-    if (split.starts_left == 0) {
-      using starts_array = decltype(cards_.text_starts);
-      const auto index = static_cast<std::size_t>(split.size);
-      const std::size_t segment = starts_array::segment_of(index);
-      const std::size_t in_segment =
-          starts_array::segment_start(segment) + starts_array::segment_length(segment) - index;
-      split.starts_left = in_segment < 65536 ? in_segment : 65536;
-      split.starts = cards_.text_starts.room(index, split.starts_left);
-      if (split.starts == nullptr) return deck_status::out_of_memory;
+    if ((static_cast<std::uint32_t>(split.size) & group_mask) == 0 &&
+        !cards_.group_starts.push_back(split.kept_end)) {
+      return deck_status::out_of_memory;
     }
     if (split.kept_end != split.line_start || text_length != length) {
       char* const kept = split.at(split.kept_end);
       std::memmove(kept, line, text_length);
       kept[text_length] = card_separator;
     }
-    if ((static_cast<std::uint32_t>(split.size) & group_mask) == 0) {
-      split.group_start = split.kept_end;
-      cards_.group_starts.push_back_reserved(split.group_start);
-    }
-    // A group holds at most 65536 texts of at most 2048 bytes each, and
-    // skips at most a few segment tails: well inside 32 bits.
-    *split.starts++ = static_cast<std::uint32_t>(split.kept_end - split.group_start);
-    --split.starts_left;
     ++split.size;
     split.kept_end += text_length + 1;
   }
@@ -151,14 +152,7 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   return deck_status::loaded;
 }
 
-deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
-  // Room first, so that the loop below needs no checks; a group begins at
-  // most every 65536 cards.
-  char* const place = text_room(cards_, line_start_, arrived);
-  if (place == nullptr || !cards_.group_starts.reserve_more((arrived >> deck_group_shift) + 1)) {
-    return deck_status::out_of_memory;
-  }
-  std::memcpy(place, data, arrived);
+deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   // Everything below is in one segment, addressed from the carried line's start.
   const std::uint64_t piece_start = cards_.text_end;
   split_state split{};
@@ -167,23 +161,16 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
   split.line_start = line_start_;
   split.kept_end = line_start_;
   split.size = cards_.size;
-  split.group_start =
-      split.size == 0
-          ? 0
-          : cards_.group_starts[static_cast<std::size_t>(split.size - 1) >> deck_group_shift];
   cards_.text_end += arrived;
   // One look for zero bytes per piece, from the start of the line carried into it.
   split.may_hold_zero =
       std::memchr(split.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) !=
       nullptr;
 
-  // The common line (kept where it landed, not blank, no zero byte, inside
-  // its group and its segment of starts) takes a few instructions, in
-  // locals the compiler can keep in registers; any other goes to any_line.
+  // The common line (kept where it landed, not blank, no zero byte, not the
+  // first of its group) takes a few instructions, in locals the compiler can
+  // keep in registers; any other goes to any_line.
   std::uint64_t line_start = split.line_start;
-  std::uint64_t group_start = split.group_start;
-  std::uint32_t* starts = split.starts;
-  std::size_t starts_left = 0;
   std::int32_t size = split.size;
   bool in_place = !split.may_hold_zero;  // lines stay where they landed
   const char* const base = split.base;
@@ -192,25 +179,17 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
     const std::uint64_t lf = piece_start + offset;
     const std::uint64_t length = lf - line_start;
     const auto first = static_cast<unsigned char>(base[line_start - base_position]);
-    if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] && starts_left != 0 &&
+    if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] &&
         (static_cast<std::uint32_t>(size) & group_mask) != 0) {
-      *starts++ = static_cast<std::uint32_t>(line_start - group_start);
-      --starts_left;
       ++size;
       line_start = lf + 1;
       return deck_status::loaded;
     }
     split.line_start = line_start;
     split.kept_end = in_place ? line_start : split.kept_end;
-    split.group_start = group_start;
-    split.starts = starts;
-    split.starts_left = starts_left;
     split.size = size;
     const deck_status status = any_line(split, lf);
     line_start = split.line_start;
-    group_start = split.group_start;
-    starts = split.starts;
-    starts_left = split.starts_left;
     size = split.size;
     in_place = !split.may_hold_zero && split.kept_end == line_start;
     return status;
@@ -219,7 +198,6 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
   if (in_place) split.kept_end = line_start;
   split.line_start = line_start;
   cards_.size = size;
-  cards_.text_starts.set_size(static_cast<std::size_t>(size));
   if (status != deck_status::loaded) return status;
 
   // The start of a line that goes on in the next piece, or an unterminated last line.
@@ -241,15 +219,13 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
 
 deck_status read_deck_lines(text_reader& content, deck& cards) {
   deck_builder builder(cards);
-  for (std::span<const char> chunk = content.next_chunk(); !chunk.empty();
-       chunk = content.next_chunk()) {
-    for (std::size_t at = 0; at < chunk.size(); at += deck_builder::max_piece_bytes) {
-      const std::size_t left = chunk.size() - at;
-      const deck_status status = builder.add_piece(
-          chunk.data() + at,
-          left < deck_builder::max_piece_bytes ? left : deck_builder::max_piece_bytes);
-      if (status != deck_status::loaded) return status;
-    }
+  for (;;) {
+    const std::span<char> room = builder.piece_room();
+    if (room.empty()) return deck_status::out_of_memory;
+    const std::size_t arrived = content.read_into(room);
+    if (arrived == 0) break;
+    const deck_status status = builder.add_piece(room.data(), arrived);
+    if (status != deck_status::loaded) return status;
   }
   if (content.failed()) return deck_status::read_failed;
   return builder.finish();
