@@ -1,35 +1,17 @@
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "deck/deck.h"
 #include "deck/find_separator.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace cardset {
 
-void* reallocate_block(void* block, std::size_t bytes) {
-  void* const grown = std::realloc(block, bytes);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Only blocks this big are mapped apart by the allocator and can hold huge pages.
-  constexpr std::size_t hinted_bytes = std::size_t{4} << 20;
-  const long page_size = ::sysconf(_SC_PAGESIZE);
-  if (grown != nullptr && bytes >= hinted_bytes && page_size > 0) {
-    const auto page = static_cast<std::uintptr_t>(page_size);
-    const auto at = reinterpret_cast<std::uintptr_t>(grown);
-    const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (at + bytes) & ~(page - 1);
-    // A hint only: where the system declines it, the pages stay small.
-    if (end > begin) {
-      (void)::madvise(static_cast<char*>(grown) + (begin - at), end - begin, MADV_HUGEPAGE);
-    }
-  }
-#endif
-  return grown;
-}
+// Plain realloc, with no huge-page hint: where the kernel defragments for
+// hinted memory, a hinted fault compacts memory on the spot, and once other
+// programs had used the memory, hinted loads were slower and far less steady
+// (docs/performance.md).
+void* reallocate_block(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
 
 char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count) {
   using texts = decltype(cards.text_bytes);

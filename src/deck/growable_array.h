@@ -9,9 +9,7 @@
 
 namespace cardset {
 
-// realloc, with a hint to the system that large blocks may use huge pages:
-// a big deck touches a gigabyte or more of fresh memory, and faulting it in
-// 4 KiB pages costs more than everything else that loading does.
+// realloc, for every block the deck storage takes.
 void* reallocate_block(void* block, std::size_t bytes);
 
 // Every growth goes through this function, so that tests can make any one of
