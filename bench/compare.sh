@@ -36,6 +36,8 @@ fi
 # the spread between rounds shows how steady the figure is.
 load_rounds=3
 [ "$quick" -eq 1 ] && load_rounds=1
+# Lines of 2047 bytes for the second write figure.
+long_lines=$([ "$quick" -eq 1 ] && echo 10000 || echo 100000)
 if [ "$load_only" -eq 1 ]; then
   load_sizes=100000000; write_lines=; shuf_lines=
 fi
@@ -150,13 +152,21 @@ with open(sys.argv[2], "a") as out:
               f"{times['one_step_walk']:.4f} 0|0.2\n")
 PY
 
-echo "== writing: $write_lines drawn lines against one write(2) per line (both include loading)"
+echo "== writing: $write_lines and $long_lines long drawn lines against one write(2) per line (both include loading)"
 deck=$work/decks/seq_$write_lines.txt
 dir=$(scratch write "$deck" 1 "$write_lines" 1)
 both=$($measure "$runs" "$dir" "$tool" --versus "$root/build/bench/bench/cardset_write_baseline" "$deck" baseline.qzt "$write_lines")
 got=${both% * *}; base=${both#* * }
 cmp -s "$dir/cardset_1.qzt" "$dir/baseline.qzt" || { echo "the set file differs from the baseline's bytes" >&2; exit 1; }
 row "write $write_lines lines, p=1" "$got" "write(2) loop" "$base" 1.2
+# Lines of 2047 bytes, the longest: the most a drawn card's text is looked for.
+deck=$work/decks/long_$long_lines.txt
+python3 -c "import sys; sys.stdout.writelines(f'{i:010d}' + 'x' * 2037 + '\n' for i in range($long_lines))" >"$deck"
+dir=$(scratch write_long "$deck" 1 "$long_lines" 1)
+both=$($measure "$runs" "$dir" "$tool" --versus "$root/build/bench/bench/cardset_write_baseline" "$deck" baseline.qzt "$long_lines")
+got=${both% * *}; base=${both#* * }
+cmp -s "$dir/cardset_1.qzt" "$dir/baseline.qzt" || { echo "the set file differs from the baseline's bytes" >&2; exit 1; }
+row "write $long_lines lines of 2047 bytes, p=1" "$got" "write(2) loop" "$base" 1.2
 
 echo "== against shuf: 20 sets of 1000 at draw_probability 0.5 against 20 runs of shuf -n 1000"
 deck=$work/decks/seq_$shuf_lines.txt

@@ -42,9 +42,7 @@ bool append_card(deck& cards, std::string_view text) {
   if (place == nullptr) return false;
   const auto index = static_cast<std::size_t>(cards.size);
   const std::uint64_t start = cards.text_end;
-  if ((index & ((std::size_t{1} << deck_group_shift) - 1)) == 0) {
-    if (!cards.group_starts.push_back(start)) return false;
-  }
+  if (!note_card_start(cards, index, start)) return false;
   if (!text.empty()) std::memcpy(place, text.data(), text.size());
   place[text.size()] = card_separator;
   cards.text_end += text.size() + 1;
@@ -66,9 +64,14 @@ std::uint64_t texts_end(const deck& cards, std::size_t segment) {
 std::string_view card_text(const deck& cards, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);
   std::uint64_t start = cards.group_starts[i >> deck_group_shift];
+  std::size_t before = i & ((std::size_t{1} << deck_group_shift) - 1);
+  if (before >= half_group) {
+    start += cards.group_middles[i >> deck_group_shift];
+    before -= half_group;
+  }
   std::size_t segment = texts::segment_of(static_cast<std::size_t>(start));
-  // Past as many separators as the card has texts before it in its group.
-  if (std::size_t before = i & ((std::size_t{1} << deck_group_shift) - 1); before != 0) {
+  // Past as many separators as the card has texts before it in its half group.
+  if (before != 0) {
     std::size_t nth = before - 1;
     for (;;) {
       const auto length = static_cast<std::size_t>(texts_end(cards, segment) - start);

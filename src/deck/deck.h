@@ -15,15 +15,19 @@ namespace cardset {
 // it holds in order to grow (segmented_array). The texts stand back to back,
 // each followed by one separator byte, so that the deck file's lines can be
 // read straight into place; a text never straddles two segments, and the
-// unused tail of a full segment is skipped. Only each group of 32 cards keeps
-// its 64-bit start: a card's text is found by counting separators from there,
-// which the walk does only for a card it draws, just before writing it. With
-// the dealt flags as bits, that is 0.375 bytes per card beside the texts.
+// unused tail of a full segment is skipped. Only each group of 32 cards
+// keeps its 64-bit start, and the 32-bit distance from there to the start of
+// its 17th card: a card's text is found by counting at most 15 separators
+// from the nearer of the two, which the walk does only for a card it draws,
+// just before writing it. With the dealt flags as bits, that is half a byte
+// per card beside the texts.
 inline constexpr unsigned text_segment_shift = 20;   // the first segment: 1 MiB of text
-inline constexpr unsigned group_segment_shift = 12;  // the first segment: 4096 group starts
-// 32 cards a group: for lines of 2047 bytes the count runs over 31 texts at
-// most (64 KiB), still well under the cost of the write call that follows.
-inline constexpr unsigned deck_group_shift = 5;
+inline constexpr unsigned group_segment_shift = 12;  // the first segment: 4096 groups
+inline constexpr unsigned deck_group_shift = 5;      // 32 cards a group
+// Cards from a group's start, or from its middle, to their own start: for
+// lines of 2047 bytes at most 30 KiB to count over, well under the cost of
+// the write call that follows.
+inline constexpr std::size_t half_group = std::size_t{1} << (deck_group_shift - 1);
 // Stands after each text; its value is never read. An LF, as in the file.
 inline constexpr char card_separator = '\n';
 
@@ -32,8 +36,10 @@ struct deck {
   std::uint64_t text_end = 0;                            // the position after the last separator
   growable_array<std::uint64_t> segment_ends;            // per full segment: the end of its texts
   segmented_array<std::uint64_t, group_segment_shift> group_starts;  // per group of cards
-  growable_array<std::uint64_t> dealt_bits;                          // one bit per card
-  std::int32_t size = 0;  // the deck size: the number of cards
+  // per group of more than half_group cards: its middle card's distance from its start
+  segmented_array<std::uint32_t, group_segment_shift> group_middles;
+  growable_array<std::uint64_t> dealt_bits;  // one bit per card
+  std::int32_t size = 0;                     // the deck size: the number of cards
 };
 
 // Appends a card with the given text. False when memory runs out or the deck
@@ -45,6 +51,18 @@ struct deck {
 // room, the next one is begun and the bytes from carried_from to the end (a
 // line not yet complete) move there; carried_from is updated to match.
 char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
+
+// Notes the start of the card numbered index, the next one, where its group
+// keeps one. False when memory runs out.
+[[nodiscard]] inline bool note_card_start(deck& cards, std::size_t index, std::uint64_t start) {
+  const std::size_t in_group = index & ((std::size_t{1} << deck_group_shift) - 1);
+  if (in_group == 0) return cards.group_starts.push_back(start);
+  if (in_group != half_group) return true;
+  // A group spans at most 32 texts of 2048 bytes and a few skipped segment
+  // tails: well inside 32 bits.
+  const std::uint64_t group_start = cards.group_starts[index >> deck_group_shift];
+  return cards.group_middles.push_back(static_cast<std::uint32_t>(start - group_start));
+}
 
 // Makes the dealt flags, all false. Called once, after the last append.
 [[nodiscard]] bool finish_loading(deck& cards);

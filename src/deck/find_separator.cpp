@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "deck/deck.h"
 
@@ -59,10 +60,11 @@ std::size_t find_separator_sse2(const char* bytes, std::size_t count, std::size_
   };
   std::size_t at = 0;
   for (; count - at >= 64; at += 64) {
+    __builtin_prefetch(bytes + at + 1024);
     const std::uint64_t mask =
         bits(at) | bits(at + 16) << 16 | bits(at + 32) << 32 | bits(at + 48) << 48;
     const auto seen = static_cast<std::size_t>(std::popcount(mask));
-    if (nth < seen) return at + nth_set_bit(mask, nth);
+    if (nth < seen) return at + nth_set_bit(mask, std::exchange(nth, 0));
     nth -= seen;
   }
   return at + find_separator_plain(bytes + at, count - at, nth);
@@ -84,9 +86,12 @@ __attribute__((target("avx2,popcnt"))) std::size_t find_separator_avx2(const cha
                                                                        std::size_t& nth) {
   std::size_t at = 0;
   for (; count - at >= 64; at += 64) {
+    // The texts counted over are seldom in cache, and the processor's own
+    // prefetching stops at each page's end.
+    __builtin_prefetch(bytes + at + 1024);
     const std::uint64_t mask = separator_bits(bytes + at) | separator_bits(bytes + at + 32) << 32;
     const auto seen = static_cast<std::size_t>(__builtin_popcountll(mask));
-    if (nth < seen) return at + nth_set_bit(mask, nth);
+    if (nth < seen) return at + nth_set_bit(mask, std::exchange(nth, 0));
     nth -= seen;
   }
   return at + find_separator_plain(bytes + at, count - at, nth);

@@ -5,8 +5,9 @@
 namespace cardset {
 
 // Looks for the separator numbered nth (from 0) among bytes[0, count) and
-// returns its offset. When fewer stand there, returns count and lessens nth
-// by the number seen, so that the search can go on in the next stretch.
+// returns its offset, nth then 0. When fewer stand there, returns count and
+// lessens nth by the number seen, so that the search can go on in the next
+// stretch.
 // The separator is card_separator (deck.h). Chosen once, at start, from the
 // versions below by what the processor offers; every one must equal the plain
 // loop.

@@ -73,7 +73,8 @@ struct split_state {
   char* at(std::uint64_t position) const { return base + (position - base_position); }
 };
 
-constexpr std::uint32_t group_mask = (std::uint32_t{1} << deck_group_shift) - 1;
+// Cards whose start the group notes: its first and its middle one.
+constexpr std::uint32_t noted_mask = static_cast<std::uint32_t>(half_group) - 1;
 
 // Splits the content into cards as it arrives. Each piece is read straight
 // to the end of the deck's texts; the lines in it then stay where they
@@ -121,7 +122,7 @@ class deck_builder {
 };
 
 // Any line, however it stands: too long, blank, with a zero byte, after a
-// dropped line, at the start of a group.
+// dropped line, one whose start its group notes.
 deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   const std::uint64_t length = lf - split.line_start;
   if (length > max_line_bytes) return deck_status::line_too_long;
@@ -136,8 +137,7 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
                                          !is_blank_line({line, text_length}));
   if (keep) {
     if (split.size == INT32_MAX) return deck_status::out_of_memory;
-    if ((static_cast<std::uint32_t>(split.size) & group_mask) == 0 &&
-        !cards_.group_starts.push_back(split.kept_end)) {
+    if (!note_card_start(cards_, static_cast<std::size_t>(split.size), split.kept_end)) {
       return deck_status::out_of_memory;
     }
     if (split.kept_end != split.line_start || text_length != length) {
@@ -167,8 +167,8 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
       std::memchr(split.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) !=
       nullptr;
 
-  // The common line (kept where it landed, not blank, no zero byte, not the
-  // first of its group) takes a few instructions, in locals the compiler can
+  // The common line (kept where it landed, not blank, no zero byte, its start
+  // not noted by its group) takes a few instructions, in locals the compiler can
   // keep in registers; any other goes to any_line.
   std::uint64_t line_start = split.line_start;
   std::int32_t size = split.size;
@@ -180,7 +180,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
     const std::uint64_t length = lf - line_start;
     const auto first = static_cast<unsigned char>(base[line_start - base_position]);
     if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] &&
-        (static_cast<std::uint32_t>(size) & group_mask) != 0) {
+        (static_cast<std::uint32_t>(size) & noted_mask) != 0) {
       ++size;
       line_start = lf + 1;
       return deck_status::loaded;
