@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "deck/deck.h"
+#include "deck/line_marks.h"
 
 #if defined(CARDSET_SEPARATOR_SSE2)
 #include <emmintrin.h>
@@ -63,7 +64,7 @@ std::size_t find_separator_sse2(const char* bytes, std::size_t count, std::size_
     __builtin_prefetch(bytes + at + 1024);
     const std::uint64_t mask =
         bits(at) | bits(at + 16) << 16 | bits(at + 32) << 32 | bits(at + 48) << 48;
-    const auto seen = static_cast<std::size_t>(std::popcount(mask));
+    const std::size_t seen = count_marks(mask);
     if (nth < seen) return at + nth_set_bit(mask, std::exchange(nth, 0));
     nth -= seen;
   }

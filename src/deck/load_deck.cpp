@@ -6,33 +6,29 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "deck/is_blank_line.h"
+#include "deck/line_marks.h"
 
 namespace cardset {
 namespace {
 
-// Calls on_lf with the offset of every LF in bytes[0, count), in order, and
-// stops at the first result other than loaded.
-template <typename lf_visitor>
-deck_status for_each_lf(const char* bytes, std::size_t count, lf_visitor&& on_lf) {
+// What on_chunk made of 64 bytes.
+enum class chunk_outcome { taken, declined, out_of_memory };
+
+// Hands each 64 bytes of bytes[0, count) that hold an LF to on_chunk, with
+// the marks of their LFs; where it declines them, calls on_lf with the offset
+// of each of those LFs in turn, as for the bytes after the last 64. Stops at
+// the first result other than loaded.
+template <typename chunk_visitor, typename lf_visitor>
+deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on_chunk,
+                        lf_visitor&& on_lf) {
   std::size_t at = 0;
-#if defined(__SSE2__)
-  // 64 bytes at a time into one bit mask, so short lines cost a few
-  // instructions each instead of a call.
-  const __m128i lf = _mm_set1_epi8('\n');
-  const auto lf_bits = [&](std::size_t from) {
-    __m128i piece;
-    std::memcpy(&piece, bytes + from, sizeof piece);
-    return static_cast<std::uint64_t>(
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, lf))));
-  };
   for (; count - at >= 64; at += 64) {
-    std::uint64_t mask =
-        lf_bits(at) | lf_bits(at + 16) << 16 | lf_bits(at + 32) << 32 | lf_bits(at + 48) << 48;
+    std::uint64_t mask = lf_marks(bytes + at);
+    if (mask == 0) continue;
+    const chunk_outcome outcome = on_chunk(at, mask);
+    if (outcome == chunk_outcome::taken) continue;
+    if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
     while (mask != 0) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
       mask &= mask - 1;
@@ -40,7 +36,6 @@ deck_status for_each_lf(const char* bytes, std::size_t count, lf_visitor&& on_lf
       if (status != deck_status::loaded) return status;
     }
   }
-#endif
   while (at < count) {
     const void* found = std::memchr(bytes + at, '\n', count - at);
     if (found == nullptr) break;
@@ -52,12 +47,15 @@ deck_status for_each_lf(const char* bytes, std::size_t count, lf_visitor&& on_lf
   return deck_status::loaded;
 }
 
-// Whether a line that starts with this byte can be blank at all; most lines
-// are settled by their first byte.
+// The offset of set bit number n (from 0) of mask, which has more than n.
+std::size_t nth_set_bit(std::uint64_t mask, std::size_t n) {
+  for (; n != 0; --n) mask &= mask - 1;
+  return static_cast<std::size_t>(std::countr_zero(mask));
+}
+
 constexpr std::array<bool, 256> make_may_be_blank() {
   std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < 256; ++c)
-    table[c] = c == 0x20 || (c >= 0x09 && c <= 0x0D) || c >= 0x81;
+  for (std::size_t c = 0; c < 256; ++c) table[c] = may_start_blank(static_cast<unsigned char>(c));
   return table;
 }
 constexpr auto may_be_blank = make_may_be_blank();
@@ -175,12 +173,43 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   bool in_place = !split.may_hold_zero;  // lines stay where they landed
   const char* const base = split.base;
   const std::uint64_t base_position = split.base_position;
+  // 64 bytes of common lines at once: the line carried in ends there and is
+  // short enough, and no line that ends there may be blank.
+  const auto on_chunk = [&](std::size_t at, std::uint64_t mask) {
+    if (!in_place) return chunk_outcome::declined;
+    const auto ending = static_cast<std::int32_t>(count_marks(mask));
+    const std::uint64_t first_length =
+        piece_start + at + static_cast<std::size_t>(std::countr_zero(mask)) - line_start;
+    const auto first = static_cast<unsigned char>(base[line_start - base_position]);
+    if (first_length - 1 >= max_line_bytes || may_be_blank[first] || ending > INT32_MAX - size) {
+      return chunk_outcome::declined;
+    }
+    const auto last = static_cast<std::size_t>(63 - std::countl_zero(mask));
+    const std::uint64_t later_starts = (mask ^ (std::uint64_t{1} << last)) << 1;
+    if (later_starts != 0 && (blank_start_marks(place + at) & later_starts) != 0) {
+      return chunk_outcome::declined;
+    }
+    // The cards among them whose start their group notes.
+    for (auto k = static_cast<std::int32_t>(
+             (half_group - (static_cast<std::uint32_t>(size) & noted_mask)) & noted_mask);
+         k < ending; k += static_cast<std::int32_t>(half_group)) {
+      const std::uint64_t start =
+          k == 0 ? line_start
+                 : piece_start + at + nth_set_bit(mask, static_cast<std::size_t>(k - 1)) + 1;
+      if (!note_card_start(cards_, static_cast<std::size_t>(size + k), start)) {
+        return chunk_outcome::out_of_memory;
+      }
+    }
+    size += ending;
+    line_start = piece_start + at + last + 1;
+    return chunk_outcome::taken;
+  };
   const auto on_lf = [&](std::size_t offset) {
     const std::uint64_t lf = piece_start + offset;
     const std::uint64_t length = lf - line_start;
     const auto first = static_cast<unsigned char>(base[line_start - base_position]);
     if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] &&
-        (static_cast<std::uint32_t>(size) & noted_mask) != 0) {
+        (static_cast<std::uint32_t>(size) & noted_mask) != 0 && size != INT32_MAX) {
       ++size;
       line_start = lf + 1;
       return deck_status::loaded;
@@ -194,7 +223,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
     in_place = !split.may_hold_zero && split.kept_end == line_start;
     return status;
   };
-  const deck_status status = for_each_lf(place, arrived, on_lf);
+  const deck_status status = for_each_lf(place, arrived, on_chunk, on_lf);
   if (in_place) split.kept_end = line_start;
   split.line_start = line_start;
   cards_.size = size;

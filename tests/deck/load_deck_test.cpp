@@ -61,7 +61,7 @@ const deck_case deck_cases[] = {
     {"\xEF\xBB\xBF\n\xEF\xBB\xBF \nw\n", {"\xEF\xBB\xBF", "\xEF\xBB\xBF ", "w"}},
     {line2047 + "\n", {line2047}},
     {line2047 + "\r\n", {line2047}},  // the CR of CR LF does not count
-    {"a\n" + line2047, {"a"}},         // an unterminated tail short of the limit is ignored
+    {"a\n" + line2047, {"a"}},        // an unterminated tail short of the limit is ignored
 };
 
 TEST(load_deck, splits_lines_by_the_text_rules_on_any_block_boundary) {
