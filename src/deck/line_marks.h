@@ -37,10 +37,16 @@ inline std::uint64_t lf_marks_plain(const char* bytes) {
   return marks;
 }
 
-inline std::uint64_t blank_start_marks_plain(const char* bytes) {
+// Marks every byte that may start a blank line, and a few more that seldom
+// start a line at all (the other bytes up to 0x20, and 0x80): one compare.
+constexpr bool may_start_blank_or_rare(unsigned char c) { return c <= 0x20 || c >= 0x80; }
+
+inline std::uint64_t rare_start_marks_plain(const char* bytes) {
   std::uint64_t marks = 0;
   for (std::size_t i = 0; i < 64; ++i) {
-    if (may_start_blank(static_cast<unsigned char>(bytes[i]))) marks |= std::uint64_t{1} << i;
+    if (may_start_blank_or_rare(static_cast<unsigned char>(bytes[i]))) {
+      marks |= std::uint64_t{1} << i;
+    }
   }
   return marks;
 }
@@ -68,30 +74,22 @@ inline std::uint64_t lf_marks_sse2(const char* bytes) {
   return marks;
 }
 
-inline std::uint64_t blank_start_marks_sse2(const char* bytes) {
+inline std::uint64_t rare_start_marks_sse2(const char* bytes) {
   using namespace line_marks_detail;
-  // Unsigned ranges through the signed compare: x in [0x09, 0x0D] when
-  // x + 0x77 < -123 as signed bytes, and x in [0x81, 0xFF] when x - 1 < -1.
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i to_controls = _mm_set1_epi8(0x77);
-  const __m128i controls_bound = _mm_set1_epi8(-123);
-  const __m128i one = _mm_set1_epi8(1);
-  const __m128i minus_one = _mm_set1_epi8(-1);
+  // As signed bytes, 0x00 to 0x20 and 0x80 to 0xFF are those below 0x21.
+  const __m128i bound = _mm_set1_epi8(0x21);
   std::uint64_t marks = 0;
   for (unsigned at = 0; at < 64; at += 16) {
-    const __m128i x = load16(bytes + at);
-    const __m128i controls = _mm_cmplt_epi8(_mm_add_epi8(x, to_controls), controls_bound);
-    const __m128i lead = _mm_cmplt_epi8(_mm_sub_epi8(x, one), minus_one);
-    marks |= mask16(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), controls), lead), at);
+    marks |= mask16(_mm_cmplt_epi8(load16(bytes + at), bound), at);
   }
   return marks;
 }
 
 inline std::uint64_t lf_marks(const char* bytes) { return lf_marks_sse2(bytes); }
-inline std::uint64_t blank_start_marks(const char* bytes) { return blank_start_marks_sse2(bytes); }
+inline std::uint64_t rare_start_marks(const char* bytes) { return rare_start_marks_sse2(bytes); }
 #else
 inline std::uint64_t lf_marks(const char* bytes) { return lf_marks_plain(bytes); }
-inline std::uint64_t blank_start_marks(const char* bytes) { return blank_start_marks_plain(bytes); }
+inline std::uint64_t rare_start_marks(const char* bytes) { return rare_start_marks_plain(bytes); }
 #endif
 
 }  // namespace cardset

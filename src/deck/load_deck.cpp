@@ -174,7 +174,8 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   const char* const base = split.base;
   const std::uint64_t base_position = split.base_position;
   // 64 bytes of common lines at once: the line carried in ends there and is
-  // short enough, and no line that ends there may be blank.
+  // short enough, and no line that ends there may be blank (nor starts with
+  // another rare byte: those go line by line too).
   const auto on_chunk = [&](std::size_t at, std::uint64_t mask) {
     if (!in_place) return chunk_outcome::declined;
     const auto ending = static_cast<std::int32_t>(count_marks(mask));
@@ -186,7 +187,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
     }
     const auto last = static_cast<std::size_t>(63 - std::countl_zero(mask));
     const std::uint64_t later_starts = (mask ^ (std::uint64_t{1} << last)) << 1;
-    if (later_starts != 0 && (blank_start_marks(place + at) & later_starts) != 0) {
+    if (later_starts != 0 && (rare_start_marks(place + at) & later_starts) != 0) {
       return chunk_outcome::declined;
     }
     // The cards among them whose start their group notes.

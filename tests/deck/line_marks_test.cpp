@@ -19,19 +19,26 @@ TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
       }
       bytes[place] = static_cast<char>(value);
       ASSERT_EQ(lf_marks(bytes.data()), lf_marks_plain(bytes.data())) << value << " " << place;
-      ASSERT_EQ(blank_start_marks(bytes.data()), blank_start_marks_plain(bytes.data()))
+      ASSERT_EQ(rare_start_marks(bytes.data()), rare_start_marks_plain(bytes.data()))
           << value << " " << place;
-      const std::uint64_t marks = blank_start_marks(bytes.data());
+      const std::uint64_t marks = rare_start_marks(bytes.data());
       ASSERT_EQ(count_marks(marks), static_cast<std::size_t>(std::popcount(marks)));
     }
   }
 }
 
-TEST(line_marks, mark_the_bytes_that_may_start_a_blank_line) {
+TEST(line_marks, mark_every_byte_that_may_start_a_blank_line) {
   for (unsigned value = 0; value < 256; ++value) {
-    const bool expected = value == 0x20 || (value >= 0x09 && value <= 0x0D) || value >= 0x81;
-    EXPECT_EQ(may_start_blank(static_cast<unsigned char>(value)), expected) << value;
+    const auto c = static_cast<unsigned char>(value);
+    const bool blank = value == 0x20 || (value >= 0x09 && value <= 0x0D) || value >= 0x81;
+    EXPECT_EQ(may_start_blank(c), blank) << value;
+    if (blank) {
+      EXPECT_TRUE(may_start_blank_or_rare(c)) << value;
+    }
   }
+  EXPECT_FALSE(may_start_blank_or_rare('!'));
+  EXPECT_FALSE(may_start_blank_or_rare('a'));
+  EXPECT_FALSE(may_start_blank_or_rare('\x7F'));
 }
 
 }  // namespace
