@@ -191,15 +191,12 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
       return chunk_outcome::declined;
     }
     // The cards among them whose start their group notes.
-    for (auto k = static_cast<std::int32_t>(
-             (half_group - (static_cast<std::uint32_t>(size) & noted_mask)) & noted_mask);
-         k < ending; k += static_cast<std::int32_t>(half_group)) {
+    const auto first_card = static_cast<std::size_t>(size);
+    for (std::size_t k = (half_group - (first_card & (half_group - 1))) & (half_group - 1);
+         k < static_cast<std::size_t>(ending); k += half_group) {
       const std::uint64_t start =
-          k == 0 ? line_start
-                 : piece_start + at + nth_set_bit(mask, static_cast<std::size_t>(k - 1)) + 1;
-      if (!note_card_start(cards_, static_cast<std::size_t>(size + k), start)) {
-        return chunk_outcome::out_of_memory;
-      }
+          k == 0 ? line_start : piece_start + at + nth_set_bit(mask, k - 1) + 1;
+      if (!note_card_start(cards_, first_card + k, start)) return chunk_outcome::out_of_memory;
     }
     size += ending;
     line_start = piece_start + at + last + 1;
