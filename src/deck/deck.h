@@ -70,6 +70,21 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
 // The text of a card, without its separator.
 std::string_view card_text(const deck& cards, std::int32_t index);
 
+// Asks the processor ahead for what finding a card's text reads first: the
+// start its group notes for it. A hint only; the card must be in the deck.
+inline void fetch_card_start(const deck& cards, std::int32_t index) {
+#if defined(__GNUC__) || defined(__clang__)
+  const auto i = static_cast<std::size_t>(index);
+  if ((i & ((std::size_t{1} << deck_group_shift) - 1)) >= half_group) {
+    __builtin_prefetch(cards.group_middles.at(i >> deck_group_shift));
+  }
+  __builtin_prefetch(cards.group_starts.at(i >> deck_group_shift));
+#else
+  (void)cards;
+  (void)index;
+#endif
+}
+
 inline bool is_dealt(const deck& cards, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);
   return ((cards.dealt_bits[i >> 6] >> (i & 63)) & 1u) != 0;
