@@ -36,7 +36,7 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count) {
 }
 
 bool append_card(deck& cards, std::string_view text) {
-  if (cards.size == INT32_MAX) return false;
+  if (cards.size == INT32_MAX || text.find(card_separator) != std::string_view::npos) return false;
   std::uint64_t nothing_carried = cards.text_end;
   char* const place = text_room(cards, nothing_carried, text.size() + 1);
   if (place == nullptr) return false;

@@ -28,7 +28,8 @@ inline constexpr unsigned deck_group_shift = 5;      // 32 cards a group
 // lines of 2047 bytes at most 30 KiB to count over, well under the cost of
 // the write call that follows.
 inline constexpr std::size_t half_group = std::size_t{1} << (deck_group_shift - 1);
-// Stands after each text; its value is never read. An LF, as in the file.
+// Stands after each text, and a card's text is found by counting these: an
+// LF, as in the file, so that no text holds one and lines stay as they came.
 inline constexpr char card_separator = '\n';
 
 struct deck {
@@ -42,8 +43,9 @@ struct deck {
   std::int32_t size = 0;                     // the deck size: the number of cards
 };
 
-// Appends a card with the given text. False when memory runs out or the deck
-// already holds the most cards a signed 32-bit size can count.
+// Appends a card with the given text. False when memory runs out, the deck
+// already holds the most cards a signed 32-bit size can count, or the text
+// holds the separator (a line never does).
 [[nodiscard]] bool append_card(deck& cards, std::string_view text);
 
 // Makes room for count more text bytes in one segment and returns where they

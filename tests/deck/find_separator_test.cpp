@@ -104,5 +104,14 @@ TEST(card_text, counts_separators_across_group_and_segment_ends) {
   }
 }
 
+TEST(card_text, refuses_a_text_that_holds_the_separator) {
+  deck cards;
+  EXPECT_FALSE(append_card(cards, "a\nb"));
+  ASSERT_TRUE(append_card(cards, "ab"));
+  ASSERT_TRUE(finish_loading(cards));
+  EXPECT_EQ(cards.size, 1);
+  EXPECT_EQ(card_text(cards, 0), "ab");
+}
+
 }  // namespace
 }  // namespace cardset
