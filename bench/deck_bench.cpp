@@ -67,6 +67,33 @@ void load_words(benchmark::State& state) {
 }
 BENCHMARK(load_words)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Looking up drawn cards' texts in a deck of lines of one length, at random:
+// the count of separators from the group's start, each lookup in turn. The
+// write call that follows each lookup in the walk costs a few microseconds.
+void card_text_lookup(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const auto count = static_cast<std::int32_t>(state.range(1));
+  deck cards;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!append_card(cards, std::string(length, static_cast<char>('a' + i % 26)))) {
+      state.SkipWithError("out of memory");
+      return;
+    }
+  }
+  if (!finish_loading(cards)) state.SkipWithError("out of memory");
+  std::uint32_t seed = 1;
+  std::size_t total = 0;
+  for (auto _ : state) {
+    seed = seed * 1664525u + 1013904223u;
+    total +=
+        card_text(cards, static_cast<std::int32_t>((seed >> 8) % static_cast<std::uint32_t>(count)))
+            .size();
+  }
+  benchmark::DoNotOptimize(total);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(card_text_lookup)->Args({8, 10000000})->Args({2047, 100000})->Args({2047, 1000000});
+
 void blank_line_test(benchmark::State& state, std::string line) {
   std::int64_t blank = 0;
   for (auto _ : state) {

@@ -68,11 +68,8 @@ namespace {
 void fetch_ahead(const deck& cards, std::uint32_t card) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(&cards.dealt_bits[card >> 6]);
-  __builtin_prefetch(cards.text_starts.at(card));
-#else
-  (void)cards;
-  (void)card;
 #endif
+  fetch_card_start(cards, static_cast<std::int32_t>(card));
 }
 
 }  // namespace

@@ -1,34 +1,17 @@
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "deck/deck.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "deck/find_separator.h"
 
 namespace cardset {
 
-void* reallocate_block(void* block, std::size_t bytes) {
-  void* const grown = std::realloc(block, bytes);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Only blocks this big are mapped apart by the allocator and can hold huge pages.
-  constexpr std::size_t hinted_bytes = std::size_t{4} << 20;
-  const long page_size = ::sysconf(_SC_PAGESIZE);
-  if (grown != nullptr && bytes >= hinted_bytes && page_size > 0) {
-    const auto page = static_cast<std::uintptr_t>(page_size);
-    const auto at = reinterpret_cast<std::uintptr_t>(grown);
-    const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (at + bytes) & ~(page - 1);
-    // A hint only: where the system declines it, the pages stay small.
-    if (end > begin) {
-      (void)::madvise(static_cast<char*>(grown) + (begin - at), end - begin, MADV_HUGEPAGE);
-    }
-  }
-#endif
-  return grown;
-}
+// Plain realloc, with no huge-page hint: where the kernel defragments for
+// hinted memory, a hinted fault compacts memory on the spot, and once other
+// programs had used the memory, hinted loads were slower and far less steady
+// (docs/performance.md).
+void* reallocate_block(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
 
 char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count) {
   using texts = decltype(cards.text_bytes);
@@ -53,24 +36,62 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count) {
 }
 
 bool append_card(deck& cards, std::string_view text) {
-  if (cards.size == INT32_MAX) return false;
+  if (cards.size == INT32_MAX || text.find(card_separator) != std::string_view::npos) return false;
   std::uint64_t nothing_carried = cards.text_end;
   char* const place = text_room(cards, nothing_carried, text.size() + 1);
   if (place == nullptr) return false;
   const auto index = static_cast<std::size_t>(cards.size);
   const std::uint64_t start = cards.text_end;
-  if ((index & ((std::size_t{1} << deck_group_shift) - 1)) == 0) {
-    if (!cards.group_starts.push_back(start)) return false;
-  }
-  const std::uint64_t group_start = cards.group_starts[index >> deck_group_shift];
-  // A group holds at most 65536 texts of at most 2048 bytes each, and skips
-  // at most a few segment tails: well inside 32 bits.
-  if (!cards.text_starts.push_back(static_cast<std::uint32_t>(start - group_start))) return false;
+  if (!note_card_start(cards, index, start)) return false;
   if (!text.empty()) std::memcpy(place, text.data(), text.size());
   place[text.size()] = card_separator;
   cards.text_end += text.size() + 1;
   ++cards.size;
   return true;
+}
+
+namespace {
+
+using texts = decltype(deck{}.text_bytes);
+
+// Where the texts of a segment end: past the last separator in it.
+std::uint64_t texts_end(const deck& cards, std::size_t segment) {
+  return segment < cards.segment_ends.size() ? cards.segment_ends[segment] : cards.text_end;
+}
+
+}  // namespace
+
+std::string_view card_text(const deck& cards, std::int32_t index) {
+  const auto i = static_cast<std::size_t>(index);
+  std::uint64_t start = cards.group_starts[i >> deck_group_shift];
+  std::size_t before = i & ((std::size_t{1} << deck_group_shift) - 1);
+  if (before >= half_group) {
+    start += cards.group_middles[i >> deck_group_shift];
+    before -= half_group;
+  }
+  std::size_t segment = texts::segment_of(static_cast<std::size_t>(start));
+  // Past as many separators as the card has texts before it in its half group.
+  if (before != 0) {
+    std::size_t nth = before - 1;
+    for (;;) {
+      const auto length = static_cast<std::size_t>(texts_end(cards, segment) - start);
+      const std::size_t found =
+          find_separator(cards.text_bytes.at(static_cast<std::size_t>(start)), length, nth);
+      if (found != length) {
+        start += found + 1;
+        break;
+      }
+      start = texts::segment_start(++segment);
+    }
+    // The text after the last of a segment begins the next segment.
+    if (segment < cards.segment_ends.size() && start == cards.segment_ends[segment]) {
+      start = texts::segment_start(++segment);
+    }
+  }
+  const char* const text = cards.text_bytes.at(static_cast<std::size_t>(start));
+  std::size_t first = 0;
+  return {text,
+          find_separator(text, static_cast<std::size_t>(texts_end(cards, segment) - start), first)};
 }
 
 bool finish_loading(deck& cards) {

@@ -9,9 +9,7 @@
 
 namespace cardset {
 
-// realloc, with a hint to the system that large blocks may use huge pages:
-// a big deck touches a gigabyte or more of fresh memory, and faulting it in
-// 4 KiB pages costs more than everything else that loading does.
+// realloc, for every block the deck storage takes.
 void* reallocate_block(void* block, std::size_t bytes);
 
 // Every growth goes through this function, so that tests can make any one of
@@ -135,7 +133,10 @@ class segmented_array {
 
   std::size_t size() const { return size_; }
   // The count of values in use, as the owner counts them.
-  void set_size(std::size_t count) { size_ = count; }
+  void set_size(std::size_t count) {
+    size_ = count;
+    next_ = segment_end_ = nullptr;
+  }
 
   T* at(std::size_t position) {
     const std::size_t segment = segment_of(position);
@@ -163,9 +164,16 @@ class segmented_array {
   }
 
   [[nodiscard]] bool push_back(T value) {
-    T* place = room(size_, 1);
-    if (place == nullptr) return false;
-    *place = value;
+    if (next_ == segment_end_) {
+      next_ = room(size_, 1);
+      if (next_ == nullptr) {
+        segment_end_ = nullptr;
+        return false;
+      }
+      segment_end_ =
+          next_ + (segment_start(segment_of(size_)) + segment_length(segment_of(size_)) - size_);
+    }
+    *next_++ = value;
     ++size_;
     return true;
   }
@@ -174,10 +182,15 @@ class segmented_array {
   void swap(segmented_array& other) noexcept {
     std::swap(segments_, other.segments_);
     std::swap(size_, other.size_);
+    std::swap(next_, other.next_);
+    std::swap(segment_end_, other.segment_end_);
   }
 
   growable_array<T*> segments_;
   std::size_t size_ = 0;
+  // Where push_back puts the next value, and the end of its segment.
+  T* next_ = nullptr;
+  T* segment_end_ = nullptr;
 };
 
 }  // namespace cardset

@@ -4,34 +4,31 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <span>
 
 #include "deck/is_blank_line.h"
+#include "deck/line_marks.h"
 
 namespace cardset {
 namespace {
 
-// Calls on_lf with the offset of every LF in bytes[0, count), in order, and
-// stops at the first result other than loaded.
-template <typename lf_visitor>
-deck_status for_each_lf(const char* bytes, std::size_t count, lf_visitor&& on_lf) {
+// What on_chunk made of 64 bytes.
+enum class chunk_outcome { taken, declined, out_of_memory };
+
+// Hands each 64 bytes of bytes[0, count) that hold an LF to on_chunk, with
+// the marks of their LFs; where it declines them, calls on_lf with the offset
+// of each of those LFs in turn, as for the bytes after the last 64. Stops at
+// the first result other than loaded.
+template <typename chunk_visitor, typename lf_visitor>
+deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on_chunk,
+                        lf_visitor&& on_lf) {
   std::size_t at = 0;
-#if defined(__SSE2__)
-  // 64 bytes at a time into one bit mask, so short lines cost a few
-  // instructions each instead of a call.
-  const __m128i lf = _mm_set1_epi8('\n');
-  const auto lf_bits = [&](std::size_t from) {
-    __m128i piece;
-    std::memcpy(&piece, bytes + from, sizeof piece);
-    return static_cast<std::uint64_t>(
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, lf))));
-  };
   for (; count - at >= 64; at += 64) {
-    std::uint64_t mask =
-        lf_bits(at) | lf_bits(at + 16) << 16 | lf_bits(at + 32) << 32 | lf_bits(at + 48) << 48;
+    std::uint64_t mask = lf_marks(bytes + at);
+    if (mask == 0) continue;
+    const chunk_outcome outcome = on_chunk(at, mask);
+    if (outcome == chunk_outcome::taken) continue;
+    if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
     while (mask != 0) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
       mask &= mask - 1;
@@ -39,7 +36,6 @@ deck_status for_each_lf(const char* bytes, std::size_t count, lf_visitor&& on_lf
       if (status != deck_status::loaded) return status;
     }
   }
-#endif
   while (at < count) {
     const void* found = std::memchr(bytes + at, '\n', count - at);
     if (found == nullptr) break;
@@ -51,12 +47,15 @@ deck_status for_each_lf(const char* bytes, std::size_t count, lf_visitor&& on_lf
   return deck_status::loaded;
 }
 
-// Whether a line that starts with this byte can be blank at all; most lines
-// are settled by their first byte.
+// The offset of set bit number n (from 0) of mask, which has more than n.
+std::size_t nth_set_bit(std::uint64_t mask, std::size_t n) {
+  for (; n != 0; --n) mask &= mask - 1;
+  return static_cast<std::size_t>(std::countr_zero(mask));
+}
+
 constexpr std::array<bool, 256> make_may_be_blank() {
   std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < 256; ++c)
-    table[c] = c == 0x20 || (c >= 0x09 && c <= 0x0D) || c >= 0x81;
+  for (std::size_t c = 0; c < 256; ++c) table[c] = may_start_blank(static_cast<unsigned char>(c));
   return table;
 }
 constexpr auto may_be_blank = make_may_be_blank();
@@ -67,21 +66,19 @@ struct split_state {
   std::uint64_t base_position;  // the start of the line carried into the piece
   std::uint64_t line_start;     // the line being read
   std::uint64_t kept_end;       // the end of the texts kept so far
-  std::uint64_t group_start;    // the start of the current group's first text
-  std::uint32_t* starts;        // where the next card's start goes
-  std::size_t starts_left;      // room there before a new segment of starts
   std::int32_t size;            // cards so far
   bool may_hold_zero;           // the piece, or the line carried into it, has a zero byte
   char* at(std::uint64_t position) const { return base + (position - base_position); }
 };
 
-constexpr std::uint32_t group_mask = (std::uint32_t{1} << deck_group_shift) - 1;
+// Cards whose start the group notes: its first and its middle one.
+constexpr std::uint32_t noted_mask = static_cast<std::uint32_t>(half_group) - 1;
 
-// Splits the content into cards as it arrives. Each piece is copied whole to
-// the end of the deck's texts; the lines in it then stay where they landed,
-// their LF serving as the separator after the text, until a line is dropped
-// (blank) or cut (zero byte): from then on the piece's later lines are moved
-// down behind the last kept text.
+// Splits the content into cards as it arrives. Each piece is read straight
+// to the end of the deck's texts; the lines in it then stay where they
+// landed, their LF serving as the separator after the text, until a line is
+// dropped (blank) or cut (zero byte): from then on the piece's later lines
+// are moved down behind the last kept text.
 class deck_builder {
  public:
   // Pieces are at most this long, so that a piece and the line carried into
@@ -90,7 +87,24 @@ class deck_builder {
 
   explicit deck_builder(deck& cards) : cards_(cards) {}
 
-  deck_status add_piece(const char* data, std::size_t arrived);
+  // Room for the next piece at the end of the texts, or an empty span when
+  // memory runs out. What remains of the current segment, while that is
+  // worth a read; else the next segment begins.
+  std::span<char> piece_room() {
+    using texts = decltype(cards_.text_bytes);
+    constexpr std::size_t least_piece_bytes = std::size_t{64} << 10;
+    const std::size_t segment = texts::segment_of(static_cast<std::size_t>(line_start_));
+    const std::uint64_t left =
+        texts::segment_start(segment) + texts::segment_length(segment) - cards_.text_end;
+    std::size_t count = max_piece_bytes;
+    if (left >= least_piece_bytes && left < count) count = static_cast<std::size_t>(left);
+    char* const place = text_room(cards_, line_start_, count);
+    if (place == nullptr) return {};
+    return {place, count};
+  }
+
+  // Splits the piece of arrived bytes now standing at the start of the room.
+  deck_status add_piece(char* place, std::size_t arrived);
 
   // Drops an unterminated last line and makes the dealt flags.
   deck_status finish() {
@@ -106,7 +120,7 @@ class deck_builder {
 };
 
 // Any line, however it stands: too long, blank, with a zero byte, after a
-// dropped line, at the start of a group or of a segment of starts.
+// dropped line, one whose start its group notes.
 deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   const std::uint64_t length = lf - split.line_start;
   if (length > max_line_bytes) return deck_status::line_too_long;
@@ -121,29 +135,14 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
                                          !is_blank_line({line, text_length}));
   if (keep) {
     if (split.size == INT32_MAX) return deck_status::out_of_memory;
-    if (split.starts_left == 0) {
-      using starts_array = decltype(cards_.text_starts);
-      const auto index = static_cast<std::size_t>(split.size);
-      const std::size_t segment = starts_array::segment_of(index);
-      const std::size_t in_segment =
-          starts_array::segment_start(segment) + starts_array::segment_length(segment) - index;
-      split.starts_left = in_segment < 65536 ? in_segment : 65536;
-      split.starts = cards_.text_starts.room(index, split.starts_left);
-      if (split.starts == nullptr) return deck_status::out_of_memory;
+    if (!note_card_start(cards_, static_cast<std::size_t>(split.size), split.kept_end)) {
+      return deck_status::out_of_memory;
     }
     if (split.kept_end != split.line_start || text_length != length) {
       char* const kept = split.at(split.kept_end);
       std::memmove(kept, line, text_length);
       kept[text_length] = card_separator;
     }
-    if ((static_cast<std::uint32_t>(split.size) & group_mask) == 0) {
-      split.group_start = split.kept_end;
-      cards_.group_starts.push_back_reserved(split.group_start);
-    }
-    // A group holds at most 65536 texts of at most 2048 bytes each, and
-    // skips at most a few segment tails: well inside 32 bits.
-    *split.starts++ = static_cast<std::uint32_t>(split.kept_end - split.group_start);
-    --split.starts_left;
     ++split.size;
     split.kept_end += text_length + 1;
   }
@@ -151,14 +150,7 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   return deck_status::loaded;
 }
 
-deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
-  // Room first, so that the loop below needs no checks; a group begins at
-  // most every 65536 cards.
-  char* const place = text_room(cards_, line_start_, arrived);
-  if (place == nullptr || !cards_.group_starts.reserve_more((arrived >> deck_group_shift) + 1)) {
-    return deck_status::out_of_memory;
-  }
-  std::memcpy(place, data, arrived);
+deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   // Everything below is in one segment, addressed from the carried line's start.
   const std::uint64_t piece_start = cards_.text_end;
   split_state split{};
@@ -167,59 +159,72 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
   split.line_start = line_start_;
   split.kept_end = line_start_;
   split.size = cards_.size;
-  split.group_start =
-      split.size == 0
-          ? 0
-          : cards_.group_starts[static_cast<std::size_t>(split.size - 1) >> deck_group_shift];
   cards_.text_end += arrived;
   // One look for zero bytes per piece, from the start of the line carried into it.
   split.may_hold_zero =
       std::memchr(split.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) !=
       nullptr;
 
-  // The common line (kept where it landed, not blank, no zero byte, inside
-  // its group and its segment of starts) takes a few instructions, in
-  // locals the compiler can keep in registers; any other goes to any_line.
+  // The common line (kept where it landed, not blank, no zero byte, its start
+  // not noted by its group) takes a few instructions, in locals the compiler can
+  // keep in registers; any other goes to any_line.
   std::uint64_t line_start = split.line_start;
-  std::uint64_t group_start = split.group_start;
-  std::uint32_t* starts = split.starts;
-  std::size_t starts_left = 0;
   std::int32_t size = split.size;
   bool in_place = !split.may_hold_zero;  // lines stay where they landed
   const char* const base = split.base;
   const std::uint64_t base_position = split.base_position;
+  // 64 bytes of common lines at once: the line carried in ends there and is
+  // short enough, and no line that ends there may be blank (nor starts with
+  // another rare byte: those go line by line too).
+  const auto on_chunk = [&](std::size_t at, std::uint64_t mask) {
+    if (!in_place) return chunk_outcome::declined;
+    const auto ending = static_cast<std::int32_t>(count_marks(mask));
+    const std::uint64_t first_length =
+        piece_start + at + static_cast<std::size_t>(std::countr_zero(mask)) - line_start;
+    const auto first = static_cast<unsigned char>(base[line_start - base_position]);
+    if (first_length - 1 >= max_line_bytes || may_be_blank[first] || ending > INT32_MAX - size) {
+      return chunk_outcome::declined;
+    }
+    const auto last = static_cast<std::size_t>(63 - std::countl_zero(mask));
+    const std::uint64_t later_starts = (mask ^ (std::uint64_t{1} << last)) << 1;
+    if (later_starts != 0 && (rare_start_marks(place + at) & later_starts) != 0) {
+      return chunk_outcome::declined;
+    }
+    // The cards among them whose start their group notes.
+    const auto first_card = static_cast<std::size_t>(size);
+    for (std::size_t k = (half_group - (first_card & (half_group - 1))) & (half_group - 1);
+         k < static_cast<std::size_t>(ending); k += half_group) {
+      const std::uint64_t start =
+          k == 0 ? line_start : piece_start + at + nth_set_bit(mask, k - 1) + 1;
+      if (!note_card_start(cards_, first_card + k, start)) return chunk_outcome::out_of_memory;
+    }
+    size += ending;
+    line_start = piece_start + at + last + 1;
+    return chunk_outcome::taken;
+  };
   const auto on_lf = [&](std::size_t offset) {
     const std::uint64_t lf = piece_start + offset;
     const std::uint64_t length = lf - line_start;
     const auto first = static_cast<unsigned char>(base[line_start - base_position]);
-    if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] && starts_left != 0 &&
-        (static_cast<std::uint32_t>(size) & group_mask) != 0) {
-      *starts++ = static_cast<std::uint32_t>(line_start - group_start);
-      --starts_left;
+    if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] &&
+        (static_cast<std::uint32_t>(size) & noted_mask) != 0 && size != INT32_MAX) {
       ++size;
       line_start = lf + 1;
       return deck_status::loaded;
     }
     split.line_start = line_start;
     split.kept_end = in_place ? line_start : split.kept_end;
-    split.group_start = group_start;
-    split.starts = starts;
-    split.starts_left = starts_left;
     split.size = size;
     const deck_status status = any_line(split, lf);
     line_start = split.line_start;
-    group_start = split.group_start;
-    starts = split.starts;
-    starts_left = split.starts_left;
     size = split.size;
     in_place = !split.may_hold_zero && split.kept_end == line_start;
     return status;
   };
-  const deck_status status = for_each_lf(place, arrived, on_lf);
+  const deck_status status = for_each_lf(place, arrived, on_chunk, on_lf);
   if (in_place) split.kept_end = line_start;
   split.line_start = line_start;
   cards_.size = size;
-  cards_.text_starts.set_size(static_cast<std::size_t>(size));
   if (status != deck_status::loaded) return status;
 
   // The start of a line that goes on in the next piece, or an unterminated last line.
@@ -241,15 +246,13 @@ deck_status deck_builder::add_piece(const char* data, std::size_t arrived) {
 
 deck_status read_deck_lines(text_reader& content, deck& cards) {
   deck_builder builder(cards);
-  for (std::span<const char> chunk = content.next_chunk(); !chunk.empty();
-       chunk = content.next_chunk()) {
-    for (std::size_t at = 0; at < chunk.size(); at += deck_builder::max_piece_bytes) {
-      const std::size_t left = chunk.size() - at;
-      const deck_status status = builder.add_piece(
-          chunk.data() + at,
-          left < deck_builder::max_piece_bytes ? left : deck_builder::max_piece_bytes);
-      if (status != deck_status::loaded) return status;
-    }
+  for (;;) {
+    const std::span<char> room = builder.piece_room();
+    if (room.empty()) return deck_status::out_of_memory;
+    const std::size_t arrived = content.read_into(room);
+    if (arrived == 0) break;
+    const deck_status status = builder.add_piece(room.data(), arrived);
+    if (status != deck_status::loaded) return status;
   }
   if (content.failed()) return deck_status::read_failed;
   return builder.finish();

@@ -6,23 +6,26 @@
 namespace cardset {
 
 text_reader::text_reader(platform& system, file_handle file, std::size_t block_size)
-    : system_(system),
-      file_(file),
-      block_size_(block_size == 0 ? 1 : block_size),
-      block_(new (std::nothrow) char[block_size_ + 1]) {
-  if (!block_) failed_ = true;
-}
+    : system_(system), file_(file), block_size_(block_size == 0 ? 1 : block_size) {}
 
 std::span<const char> text_reader::next_chunk() {
+  if (!block_ && !ended_ && !failed_) {
+    // One spare byte for a held-back CR, put in front of the next block.
+    block_.reset(new (std::nothrow) char[block_size_ + 1]);
+    if (!block_) failed_ = true;
+  }
+  if (!block_) return {};
+  return {block_.get(), read_into({block_.get(), block_size_ + 1})};
+}
+
+std::size_t text_reader::read_into(std::span<char> room) {
   while (!ended_ && !failed_) {
-    // Reads land one byte in, so a held-back CR can be put in front of them.
-    char* start = block_.get() + 1;
+    char* const start = room.data();
     std::size_t length = 0;
-    if (held_cr_) {
-      --start;
-      start[length++] = '\r';
-    }
-    const io_result got = system_.read(file_, std::span<char>(block_.get() + 1, block_size_));
+    if (held_cr_) start[length++] = '\r';
+    const std::size_t wanted =
+        room.size() - length < block_size_ ? room.size() - length : block_size_;
+    const io_result got = system_.read(file_, std::span<char>(start + length, wanted));
     if (!got.ok) {
       failed_ = true;
       break;
@@ -31,7 +34,7 @@ std::span<const char> text_reader::next_chunk() {
       // The end of the file: a CR held back has no partner and stays a byte.
       ended_ = true;
       held_cr_ = false;
-      if (length != 0) return {start, length};
+      if (length != 0) return length;
       break;
     }
     length += got.count;
@@ -63,9 +66,9 @@ std::span<const char> text_reader::next_chunk() {
       }
       length = static_cast<std::size_t>(out - start);
     }
-    if (length != 0) return {start, length};
+    if (length != 0) return length;
   }
-  return {};
+  return 0;
 }
 
 bool text_cursor::refill() {

@@ -132,7 +132,8 @@ TEST(load_deck, keeps_texts_apart_across_storage_groups) {
   for (int i = 0; i < count; ++i) file += std::to_string(i) + "\n";
   const deck_load loaded = load(file);
   ASSERT_EQ(loaded.cards.size, count);
-  for (int i : {0, 65535, 65536, 65537, 131071, 131072, count - 1}) {
+  const int group = 1 << deck_group_shift;
+  for (int i : {0, group - 1, group, group + 1, 2 * group - 1, 2 * group, count - 1}) {
     EXPECT_EQ(card_text(loaded.cards, i), std::to_string(i));
     EXPECT_FALSE(is_dealt(loaded.cards, i));
   }

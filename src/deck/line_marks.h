@@ -1,0 +1,95 @@
+#pragma once
+
+// Marks of 64 bytes at a time, one bit per byte (bit i for bytes[i]), for the
+// line split: where the LFs are, and which bytes may start a blank line.
+// SSE2 where the compiler targets it, beside the plain loops they must equal.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace cardset {
+
+// Whether a line that starts with this byte can be blank at all: white space
+// and the lead bytes of two-byte characters. Most lines are settled by it.
+constexpr bool may_start_blank(unsigned char c) {
+  return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c >= 0x81;
+}
+
+// The number of marks. std::popcount would be a library call on processors
+// without the instruction, which every x86-64 build must allow for.
+inline std::size_t count_marks(std::uint64_t marks) {
+  marks -= (marks >> 1) & 0x5555555555555555u;
+  marks = (marks & 0x3333333333333333u) + ((marks >> 2) & 0x3333333333333333u);
+  marks = (marks + (marks >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((marks * 0x0101010101010101u) >> 56);
+}
+
+inline std::uint64_t lf_marks_plain(const char* bytes) {
+  std::uint64_t marks = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    if (bytes[i] == '\n') marks |= std::uint64_t{1} << i;
+  }
+  return marks;
+}
+
+// Marks every byte that may start a blank line, and a few more that seldom
+// start a line at all (the other bytes up to 0x20, and 0x80): one compare.
+constexpr bool may_start_blank_or_rare(unsigned char c) { return c <= 0x20 || c >= 0x80; }
+
+inline std::uint64_t rare_start_marks_plain(const char* bytes) {
+  std::uint64_t marks = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    if (may_start_blank_or_rare(static_cast<unsigned char>(bytes[i]))) {
+      marks |= std::uint64_t{1} << i;
+    }
+  }
+  return marks;
+}
+
+#if defined(__SSE2__)
+#define CARDSET_LINE_MARKS_SSE2 1
+
+namespace line_marks_detail {
+inline __m128i load16(const char* bytes) {
+  __m128i piece;
+  std::memcpy(&piece, bytes, sizeof piece);
+  return piece;
+}
+inline std::uint64_t mask16(__m128i bits, unsigned shift) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(bits))) << shift;
+}
+}  // namespace line_marks_detail
+
+inline std::uint64_t lf_marks_sse2(const char* bytes) {
+  using namespace line_marks_detail;
+  const __m128i lf = _mm_set1_epi8('\n');
+  std::uint64_t marks = 0;
+  for (unsigned at = 0; at < 64; at += 16)
+    marks |= mask16(_mm_cmpeq_epi8(load16(bytes + at), lf), at);
+  return marks;
+}
+
+inline std::uint64_t rare_start_marks_sse2(const char* bytes) {
+  using namespace line_marks_detail;
+  // As signed bytes, 0x00 to 0x20 and 0x80 to 0xFF are those below 0x21.
+  const __m128i bound = _mm_set1_epi8(0x21);
+  std::uint64_t marks = 0;
+  for (unsigned at = 0; at < 64; at += 16) {
+    marks |= mask16(_mm_cmplt_epi8(load16(bytes + at), bound), at);
+  }
+  return marks;
+}
+
+inline std::uint64_t lf_marks(const char* bytes) { return lf_marks_sse2(bytes); }
+inline std::uint64_t rare_start_marks(const char* bytes) { return rare_start_marks_sse2(bytes); }
+#else
+inline std::uint64_t lf_marks(const char* bytes) { return lf_marks_plain(bytes); }
+inline std::uint64_t rare_start_marks(const char* bytes) { return rare_start_marks_plain(bytes); }
+#endif
+
+}  // namespace cardset
