@@ -51,6 +51,18 @@ inline std::uint64_t rare_start_marks_plain(const char* bytes) {
   return marks;
 }
 
+// Both marks of 64 bytes and the number of LFs among them, from one look.
+struct chunk_marks {
+  std::uint64_t lf;      // lf_marks
+  std::uint64_t rare;    // rare_start_marks
+  std::size_t lf_count;  // the marks in lf
+};
+
+inline chunk_marks all_marks_plain(const char* bytes) {
+  const std::uint64_t lf = lf_marks_plain(bytes);
+  return {lf, rare_start_marks_plain(bytes), count_marks(lf)};
+}
+
 #if defined(__SSE2__)
 #define CARDSET_LINE_MARKS_SSE2 1
 
@@ -85,11 +97,38 @@ inline std::uint64_t rare_start_marks_sse2(const char* bytes) {
   return marks;
 }
 
+inline chunk_marks all_marks_sse2(const char* bytes) {
+  using namespace line_marks_detail;
+  const __m128i lf = _mm_set1_epi8('\n');
+  // As signed bytes, those above 0x20 are the ones not rare: one compare.
+  const __m128i bound = _mm_set1_epi8(0x20);
+  chunk_marks marks{};
+  std::uint64_t common = 0;
+  __m128i lf_sum = _mm_setzero_si128();
+  for (unsigned at = 0; at < 64; at += 16) {
+    const __m128i piece = load16(bytes + at);
+    const __m128i is_lf = _mm_cmpeq_epi8(piece, lf);
+    marks.lf |= mask16(is_lf, at);
+    common |= mask16(_mm_cmpgt_epi8(piece, bound), at);
+    // Each LF is -1 here: at most -4 a byte after the four pieces.
+    lf_sum = _mm_add_epi8(lf_sum, is_lf);
+  }
+  // The bytes' LF counts, summed by halves, then the halves added.
+  const __m128i halves =
+      _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), lf_sum), _mm_setzero_si128());
+  marks.rare = ~common;
+  marks.lf_count = static_cast<std::size_t>(
+      _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_unpackhi_epi64(halves, halves))));
+  return marks;
+}
+
 inline std::uint64_t lf_marks(const char* bytes) { return lf_marks_sse2(bytes); }
 inline std::uint64_t rare_start_marks(const char* bytes) { return rare_start_marks_sse2(bytes); }
+inline chunk_marks all_marks(const char* bytes) { return all_marks_sse2(bytes); }
 #else
 inline std::uint64_t lf_marks(const char* bytes) { return lf_marks_plain(bytes); }
 inline std::uint64_t rare_start_marks(const char* bytes) { return rare_start_marks_plain(bytes); }
+inline chunk_marks all_marks(const char* bytes) { return all_marks_plain(bytes); }
 #endif
 
 }  // namespace cardset

@@ -15,20 +15,20 @@ namespace {
 // What on_chunk made of 64 bytes.
 enum class chunk_outcome { taken, declined, out_of_memory };
 
-// Hands each 64 bytes of bytes[0, count) that hold an LF to on_chunk, with
-// the marks of their LFs; where it declines them, calls on_lf with the offset
-// of each of those LFs in turn, as for the bytes after the last 64. Stops at
-// the first result other than loaded.
+// Hands every 64 bytes of bytes[0, count) to on_chunk, with their marks;
+// where it declines them, calls on_lf with the offset of each of their LFs in
+// turn, as for the bytes after the last 64. Stops at the first result other
+// than loaded.
 template <typename chunk_visitor, typename lf_visitor>
 deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on_chunk,
                         lf_visitor&& on_lf) {
   std::size_t at = 0;
   for (; count - at >= 64; at += 64) {
-    std::uint64_t mask = lf_marks(bytes + at);
-    if (mask == 0) continue;
-    const chunk_outcome outcome = on_chunk(at, mask);
+    const chunk_marks marks = all_marks(bytes + at);
+    const chunk_outcome outcome = on_chunk(at, marks);
     if (outcome == chunk_outcome::taken) continue;
     if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
+    std::uint64_t mask = marks.lf;
     while (mask != 0) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
       mask &= mask - 1;
@@ -51,6 +51,20 @@ deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on
 std::size_t nth_set_bit(std::uint64_t mask, std::size_t n) {
   for (; n != 0; --n) mask &= mask - 1;
   return static_cast<std::size_t>(std::countr_zero(mask));
+}
+
+// Notes the starts of the cards whose group notes them among those ending in
+// one chunk: cards first_card + k for k from first_k by half_group below
+// ending, the LFs in lf_marks. Card first_card starts at line_start, each
+// later one one byte past an LF, at lf_base + that LF's offset. False when
+// memory runs out.
+bool note_chunk_starts(deck& cards, std::size_t first_card, std::size_t first_k, std::size_t ending,
+                       std::uint64_t lf_marks, std::uint64_t line_start, std::uint64_t lf_base) {
+  for (std::size_t k = first_k; k < ending; k += half_group) {
+    const std::uint64_t start = k == 0 ? line_start : lf_base + nth_set_bit(lf_marks, k - 1);
+    if (!note_card_start(cards, first_card + k, start)) return false;
+  }
+  return true;
 }
 
 constexpr std::array<bool, 256> make_may_be_blank() {
@@ -174,32 +188,42 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   const char* const base = split.base;
   const std::uint64_t base_position = split.base_position;
   // 64 bytes of common lines at once: the line carried in ends there and is
-  // short enough, and no line that ends there may be blank (nor starts with
-  // another rare byte: those go line by line too).
-  const auto on_chunk = [&](std::size_t at, std::uint64_t mask) {
-    if (!in_place) return chunk_outcome::declined;
-    const auto ending = static_cast<std::int32_t>(count_marks(mask));
+  // short enough, and no line that starts there may be blank (nor starts with
+  // another rare byte: those go line by line too). A line's start is checked
+  // in the chunk that holds it, so the line carried in is mostly known clean.
+  bool first_clean = false;         // the line at line_start starts with no rare byte
+  std::uint64_t start_carried = 0;  // 1: the last chunk ended with an LF
+  const auto on_chunk = [&](std::size_t at, const chunk_marks& marks) {
+    const std::uint64_t starts = marks.lf << 1 | start_carried;
+    const std::uint64_t starts_here = start_carried;
+    start_carried = marks.lf >> 63;
+    if (marks.lf == 0) {
+      // Nothing ends here; a line that starts here is the one carried on.
+      if (starts_here != 0) first_clean = (marks.rare & 1) == 0;
+      return chunk_outcome::taken;
+    }
+    const auto ending = static_cast<std::int32_t>(marks.lf_count);
     const std::uint64_t first_length =
-        piece_start + at + static_cast<std::size_t>(std::countr_zero(mask)) - line_start;
-    const auto first = static_cast<unsigned char>(base[line_start - base_position]);
-    if (first_length - 1 >= max_line_bytes || may_be_blank[first] || ending > INT32_MAX - size) {
+        piece_start + at + static_cast<std::size_t>(std::countr_zero(marks.lf)) - line_start;
+    if (!in_place || (marks.rare & starts) != 0 || first_length - 1 >= max_line_bytes ||
+        ending > INT32_MAX - size ||
+        (!first_clean && starts_here == 0 &&
+         may_be_blank[static_cast<unsigned char>(base[line_start - base_position])])) {
+      first_clean = false;
       return chunk_outcome::declined;
     }
-    const auto last = static_cast<std::size_t>(63 - std::countl_zero(mask));
-    const std::uint64_t later_starts = (mask ^ (std::uint64_t{1} << last)) << 1;
-    if (later_starts != 0 && (rare_start_marks(place + at) & later_starts) != 0) {
-      return chunk_outcome::declined;
-    }
-    // The cards among them whose start their group notes.
+    // The cards among them whose start their group notes: about one chunk in two.
     const auto first_card = static_cast<std::size_t>(size);
-    for (std::size_t k = (half_group - (first_card & (half_group - 1))) & (half_group - 1);
-         k < static_cast<std::size_t>(ending); k += half_group) {
-      const std::uint64_t start =
-          k == 0 ? line_start : piece_start + at + nth_set_bit(mask, k - 1) + 1;
-      if (!note_card_start(cards_, first_card + k, start)) return chunk_outcome::out_of_memory;
+    const std::size_t first_noted = (first_card + half_group - 1) & ~(half_group - 1);
+    if (first_noted < first_card + static_cast<std::size_t>(ending) &&
+        !note_chunk_starts(cards_, first_card, first_noted - first_card, marks.lf_count, marks.lf,
+                           line_start, piece_start + at + 1)) {
+      return chunk_outcome::out_of_memory;
     }
     size += ending;
-    line_start = piece_start + at + last + 1;
+    line_start = piece_start + at + static_cast<std::size_t>(64 - std::countl_zero(marks.lf));
+    // Checked among starts above, or, after an LF in the last byte, by the next chunk.
+    first_clean = true;
     return chunk_outcome::taken;
   };
   const auto on_lf = [&](std::size_t offset) {

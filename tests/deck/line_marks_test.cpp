@@ -9,6 +9,17 @@
 namespace cardset {
 namespace {
 
+void expect_all_marks_plain(const std::array<char, 64>& bytes) {
+  const chunk_marks got = all_marks(bytes.data());
+  const chunk_marks plain = all_marks_plain(bytes.data());
+  ASSERT_EQ(got.lf, plain.lf);
+  ASSERT_EQ(got.rare, plain.rare);
+  ASSERT_EQ(got.lf_count, plain.lf_count);
+  ASSERT_EQ(plain.lf, lf_marks_plain(bytes.data()));
+  ASSERT_EQ(plain.rare, rare_start_marks_plain(bytes.data()));
+  ASSERT_EQ(plain.lf_count, static_cast<std::size_t>(std::popcount(plain.lf)));
+}
+
 TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
   std::array<char, 64> bytes{};
   // Each byte value in every place, among neighbours that vary with it.
@@ -23,7 +34,21 @@ TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
           << value << " " << place;
       const std::uint64_t marks = rare_start_marks(bytes.data());
       ASSERT_EQ(count_marks(marks), static_cast<std::size_t>(std::popcount(marks)));
+      expect_all_marks_plain(bytes);
     }
+  }
+}
+
+TEST(line_marks, all_marks_count_every_lf_however_many) {
+  // From none to all 64, bunched and spread, so that every byte's count reaches its most.
+  std::array<char, 64> bytes{};
+  for (std::size_t lfs = 0; lfs <= bytes.size(); ++lfs) {
+    bytes.fill('7');
+    for (std::size_t i = 0; i < lfs; ++i) bytes[i] = '\n';
+    expect_all_marks_plain(bytes);
+    bytes.fill('\x90');
+    for (std::size_t i = 0; i < lfs; ++i) bytes[(i * 17) % bytes.size()] = '\n';
+    expect_all_marks_plain(bytes);
   }
 }
 
