@@ -62,8 +62,7 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
   if (in_group != half_group) return true;
   // A group spans at most 32 texts of 2048 bytes and a few skipped segment
   // tails: well inside 32 bits.
-  // The group's start is the last one noted: cards are noted in order.
-  const std::uint64_t group_start = cards.group_starts.back();
+  const std::uint64_t group_start = cards.group_starts[index >> deck_group_shift];
   return cards.group_middles.push_back(static_cast<std::uint32_t>(start - group_start));
 }
 

@@ -163,9 +163,6 @@ class segmented_array {
     return at(position);
   }
 
-  // The last value; there must be one.
-  const T& back() const { return next_ != nullptr ? next_[-1] : (*this)[size_ - 1]; }
-
   [[nodiscard]] bool push_back(T value) {
     if (next_ == segment_end_) {
       next_ = room(size_, 1);

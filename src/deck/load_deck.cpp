@@ -1,5 +1,6 @@
 #include "deck/load_deck.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -15,27 +16,21 @@ namespace {
 // What on_chunk made of 64 bytes.
 enum class chunk_outcome { taken, declined, out_of_memory };
 
-// Hands every 64 bytes of bytes[0, count) to on_chunk, with their marks;
-// where it declines them, calls on_lf with the offset of each of their LFs in
-// turn, as for the bytes after the last 64. Stops at the first result other
-// than loaded.
-template <typename chunk_visitor, typename lf_visitor>
-deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on_chunk,
-                        lf_visitor&& on_lf) {
-  std::size_t at = 0;
-  for (; count - at >= 64; at += 64) {
-    const chunk_marks marks = all_marks(bytes + at);
-    const chunk_outcome outcome = on_chunk(at, marks);
-    if (outcome == chunk_outcome::taken) continue;
-    if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
-    std::uint64_t mask = marks.lf;
-    while (mask != 0) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
-      mask &= mask - 1;
-      const deck_status status = on_lf(at + bit);
-      if (status != deck_status::loaded) return status;
-    }
+// Calls on_lf with the offset of each LF of mask, for the 64 bytes at at.
+template <typename lf_visitor>
+deck_status each_lf(std::uint64_t mask, std::size_t at, lf_visitor& on_lf) {
+  while (mask != 0) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
+    mask &= mask - 1;
+    const deck_status status = on_lf(at + bit);
+    if (status != deck_status::loaded) return status;
   }
+  return deck_status::loaded;
+}
+
+// Calls on_lf with the offset of each LF of bytes[at, count).
+template <typename lf_visitor>
+deck_status each_lf_after(const char* bytes, std::size_t at, std::size_t count, lf_visitor& on_lf) {
   while (at < count) {
     const void* found = std::memchr(bytes + at, '\n', count - at);
     if (found == nullptr) break;
@@ -45,6 +40,30 @@ deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on
     at = offset + 1;
   }
   return deck_status::loaded;
+}
+
+// Hands every 64 bytes of bytes[0, count) to on_chunk, with their marks;
+// where it declines them, calls on_lf with the offset of each of their LFs in
+// turn, as for the bytes after the last 64. Stops at the first result other
+// than loaded.
+template <typename chunk_visitor, typename lf_visitor>
+deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_chunk,
+                        lf_visitor& on_lf) {
+  std::array<chunk_marks, 16> run;
+  std::size_t at = 0;
+  while (count - at >= 64) {
+    const std::size_t chunks = std::min((count - at) / 64, run.size());
+    mark_chunks(bytes + at, chunks, run.data());
+    for (std::size_t c = 0; c < chunks; ++c, at += 64) {
+      const chunk_marks& marks = run[c];
+      const chunk_outcome outcome = on_chunk(at, marks);
+      if (outcome == chunk_outcome::taken) continue;
+      if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
+      const deck_status status = each_lf(marks.lf, at, on_lf);
+      if (status != deck_status::loaded) return status;
+    }
+  }
+  return each_lf_after(bytes, at, count, on_lf);
 }
 
 // The offset of set bit number n (from 0) of mask, which has more than n.
