@@ -45,15 +45,22 @@ deck_status each_lf_after(const char* bytes, std::size_t at, std::size_t count, 
 // Hands every 64 bytes of bytes[0, count) to on_chunk, with their marks;
 // where it declines them, calls on_lf with the offset of each of their LFs in
 // turn, as for the bytes after the last 64. Stops at the first result other
-// than loaded.
-template <typename chunk_visitor, typename lf_visitor>
+// than loaded. The marks come in_runs from mark_chunks, else 64 bytes at a
+// time inline: with 16-byte compares only, the run's stores and loads cost
+// more than the registers they spare.
+template <bool in_runs, typename chunk_visitor, typename lf_visitor>
 deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_chunk,
                         lf_visitor& on_lf) {
   std::array<chunk_marks, 16> run;
   std::size_t at = 0;
   while (count - at >= 64) {
-    const std::size_t chunks = std::min((count - at) / 64, run.size());
-    mark_chunks(bytes + at, chunks, run.data());
+    std::size_t chunks = 1;
+    if constexpr (in_runs) {
+      chunks = std::min((count - at) / 64, run.size());
+      mark_chunks(bytes + at, chunks, run.data());
+    } else {
+      run[0] = all_marks(bytes + at);
+    }
     for (std::size_t c = 0; c < chunks; ++c, at += 64) {
       const chunk_marks& marks = run[c];
       const chunk_outcome outcome = on_chunk(at, marks);
@@ -76,9 +83,13 @@ std::size_t nth_set_bit(std::uint64_t mask, std::size_t n) {
 // one chunk: cards first_card + k for k from first_k by half_group below
 // ending, the LFs in lf_marks. Card first_card starts at line_start, each
 // later one one byte past an LF, at lf_base + that LF's offset. False when
-// memory runs out.
-bool note_chunk_starts(deck& cards, std::size_t first_card, std::size_t first_k, std::size_t ending,
-                       std::uint64_t lf_marks, std::uint64_t line_start, std::uint64_t lf_base) {
+// memory runs out. Inline in both copies of the split: called out of line, it
+// costs about as much again in saving and restoring registers.
+[[gnu::always_inline]] inline bool note_chunk_starts(deck& cards, std::size_t first_card,
+                                                     std::size_t first_k, std::size_t ending,
+                                                     std::uint64_t lf_marks,
+                                                     std::uint64_t line_start,
+                                                     std::uint64_t lf_base) {
   for (std::size_t k = first_k; k < ending; k += half_group) {
     const std::uint64_t start = k == 0 ? line_start : lf_base + nth_set_bit(lf_marks, k - 1);
     if (!note_card_start(cards, first_card + k, start)) return false;
@@ -137,6 +148,9 @@ class deck_builder {
   }
 
   // Splits the piece of arrived bytes now standing at the start of the room.
+  // The marks come in_runs from mark_chunks (for_each_lf): one copy of the
+  // split for each way, each with its loop to itself.
+  template <bool in_runs>
   deck_status add_piece(char* place, std::size_t arrived);
 
   // Drops an unterminated last line and makes the dealt flags.
@@ -183,6 +197,7 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   return deck_status::loaded;
 }
 
+template <bool in_runs>
 deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   // Everything below is in one segment, addressed from the carried line's start.
   const std::uint64_t piece_start = cards_.text_end;
@@ -264,7 +279,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
     in_place = !split.may_hold_zero && split.kept_end == line_start;
     return status;
   };
-  const deck_status status = for_each_lf(place, arrived, on_chunk, on_lf);
+  const deck_status status = for_each_lf<in_runs>(place, arrived, on_chunk, on_lf);
   if (in_place) split.kept_end = line_start;
   split.line_start = line_start;
   cards_.size = size;
@@ -289,12 +304,18 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
 
 deck_status read_deck_lines(text_reader& content, deck& cards) {
   deck_builder builder(cards);
+#if defined(CARDSET_LINE_MARKS_AVX2)
+  const bool in_runs = line_marks_avx2_available();
+#else
+  constexpr bool in_runs = false;
+#endif
   for (;;) {
     const std::span<char> room = builder.piece_room();
     if (room.empty()) return deck_status::out_of_memory;
     const std::size_t arrived = content.read_into(room);
     if (arrived == 0) break;
-    const deck_status status = builder.add_piece(room.data(), arrived);
+    const deck_status status = in_runs ? builder.add_piece<true>(room.data(), arrived)
+                                       : builder.add_piece<false>(room.data(), arrived);
     if (status != deck_status::loaded) return status;
   }
   if (content.failed()) return deck_status::read_failed;
