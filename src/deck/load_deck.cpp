@@ -1,5 +1,6 @@
 #include "deck/load_deck.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -15,27 +16,21 @@ namespace {
 // What on_chunk made of 64 bytes.
 enum class chunk_outcome { taken, declined, out_of_memory };
 
-// Hands each 64 bytes of bytes[0, count) that hold an LF to on_chunk, with
-// the marks of their LFs; where it declines them, calls on_lf with the offset
-// of each of those LFs in turn, as for the bytes after the last 64. Stops at
-// the first result other than loaded.
-template <typename chunk_visitor, typename lf_visitor>
-deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on_chunk,
-                        lf_visitor&& on_lf) {
-  std::size_t at = 0;
-  for (; count - at >= 64; at += 64) {
-    std::uint64_t mask = lf_marks(bytes + at);
-    if (mask == 0) continue;
-    const chunk_outcome outcome = on_chunk(at, mask);
-    if (outcome == chunk_outcome::taken) continue;
-    if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
-    while (mask != 0) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
-      mask &= mask - 1;
-      const deck_status status = on_lf(at + bit);
-      if (status != deck_status::loaded) return status;
-    }
+// Calls on_lf with the offset of each LF of mask, for the 64 bytes at at.
+template <typename lf_visitor>
+deck_status each_lf(std::uint64_t mask, std::size_t at, lf_visitor& on_lf) {
+  while (mask != 0) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
+    mask &= mask - 1;
+    const deck_status status = on_lf(at + bit);
+    if (status != deck_status::loaded) return status;
   }
+  return deck_status::loaded;
+}
+
+// Calls on_lf with the offset of each LF of bytes[at, count).
+template <typename lf_visitor>
+deck_status each_lf_after(const char* bytes, std::size_t at, std::size_t count, lf_visitor& on_lf) {
   while (at < count) {
     const void* found = std::memchr(bytes + at, '\n', count - at);
     if (found == nullptr) break;
@@ -47,10 +42,59 @@ deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor&& on
   return deck_status::loaded;
 }
 
+// Hands every 64 bytes of bytes[0, count) to on_chunk, with their marks;
+// where it declines them, calls on_lf with the offset of each of their LFs in
+// turn, as for the bytes after the last 64. Stops at the first result other
+// than loaded. The marks come in_runs from mark_chunks, else 64 bytes at a
+// time inline: with 16-byte compares only, the run's stores and loads cost
+// more than the registers they spare.
+template <bool in_runs, typename chunk_visitor, typename lf_visitor>
+deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_chunk,
+                        lf_visitor& on_lf) {
+  std::array<chunk_marks, 16> run;
+  std::size_t at = 0;
+  while (count - at >= 64) {
+    std::size_t chunks = 1;
+    if constexpr (in_runs) {
+      chunks = std::min((count - at) / 64, run.size());
+      mark_chunks(bytes + at, chunks, run.data());
+    } else {
+      run[0] = all_marks(bytes + at);
+    }
+    for (std::size_t c = 0; c < chunks; ++c, at += 64) {
+      const chunk_marks& marks = run[c];
+      const chunk_outcome outcome = on_chunk(at, marks);
+      if (outcome == chunk_outcome::taken) continue;
+      if (outcome == chunk_outcome::out_of_memory) return deck_status::out_of_memory;
+      const deck_status status = each_lf(marks.lf, at, on_lf);
+      if (status != deck_status::loaded) return status;
+    }
+  }
+  return each_lf_after(bytes, at, count, on_lf);
+}
+
 // The offset of set bit number n (from 0) of mask, which has more than n.
 std::size_t nth_set_bit(std::uint64_t mask, std::size_t n) {
   for (; n != 0; --n) mask &= mask - 1;
   return static_cast<std::size_t>(std::countr_zero(mask));
+}
+
+// Notes the starts of the cards whose group notes them among those ending in
+// one chunk: cards first_card + k for k from first_k by half_group below
+// ending, the LFs in lf_marks. Card first_card starts at line_start, each
+// later one one byte past an LF, at lf_base + that LF's offset. False when
+// memory runs out. Inline in both copies of the split: called out of line, it
+// costs about as much again in saving and restoring registers.
+[[gnu::always_inline]] inline bool note_chunk_starts(deck& cards, std::size_t first_card,
+                                                     std::size_t first_k, std::size_t ending,
+                                                     std::uint64_t lf_marks,
+                                                     std::uint64_t line_start,
+                                                     std::uint64_t lf_base) {
+  for (std::size_t k = first_k; k < ending; k += half_group) {
+    const std::uint64_t start = k == 0 ? line_start : lf_base + nth_set_bit(lf_marks, k - 1);
+    if (!note_card_start(cards, first_card + k, start)) return false;
+  }
+  return true;
 }
 
 constexpr std::array<bool, 256> make_may_be_blank() {
@@ -104,6 +148,9 @@ class deck_builder {
   }
 
   // Splits the piece of arrived bytes now standing at the start of the room.
+  // The marks come in_runs from mark_chunks (for_each_lf): one copy of the
+  // split for each way, each with its loop to itself.
+  template <bool in_runs>
   deck_status add_piece(char* place, std::size_t arrived);
 
   // Drops an unterminated last line and makes the dealt flags.
@@ -150,6 +197,7 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   return deck_status::loaded;
 }
 
+template <bool in_runs>
 deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   // Everything below is in one segment, addressed from the carried line's start.
   const std::uint64_t piece_start = cards_.text_end;
@@ -174,32 +222,42 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   const char* const base = split.base;
   const std::uint64_t base_position = split.base_position;
   // 64 bytes of common lines at once: the line carried in ends there and is
-  // short enough, and no line that ends there may be blank (nor starts with
-  // another rare byte: those go line by line too).
-  const auto on_chunk = [&](std::size_t at, std::uint64_t mask) {
-    if (!in_place) return chunk_outcome::declined;
-    const auto ending = static_cast<std::int32_t>(count_marks(mask));
+  // short enough, and no line that starts there may be blank (nor starts with
+  // another rare byte: those go line by line too). A line's start is checked
+  // in the chunk that holds it, so the line carried in is mostly known clean.
+  bool first_clean = false;         // the line at line_start starts with no rare byte
+  std::uint64_t start_carried = 0;  // 1: the last chunk ended with an LF
+  const auto on_chunk = [&](std::size_t at, const chunk_marks& marks) {
+    const std::uint64_t starts = marks.lf << 1 | start_carried;
+    const std::uint64_t starts_here = start_carried;
+    start_carried = marks.lf >> 63;
+    if (marks.lf == 0) {
+      // Nothing ends here; a line that starts here is the one carried on.
+      if (starts_here != 0) first_clean = (marks.rare & 1) == 0;
+      return chunk_outcome::taken;
+    }
+    const auto ending = static_cast<std::int32_t>(marks.lf_count);
     const std::uint64_t first_length =
-        piece_start + at + static_cast<std::size_t>(std::countr_zero(mask)) - line_start;
-    const auto first = static_cast<unsigned char>(base[line_start - base_position]);
-    if (first_length - 1 >= max_line_bytes || may_be_blank[first] || ending > INT32_MAX - size) {
+        piece_start + at + static_cast<std::size_t>(std::countr_zero(marks.lf)) - line_start;
+    if (!in_place || (marks.rare & starts) != 0 || first_length - 1 >= max_line_bytes ||
+        ending > INT32_MAX - size ||
+        (!first_clean && starts_here == 0 &&
+         may_be_blank[static_cast<unsigned char>(base[line_start - base_position])])) {
+      first_clean = false;
       return chunk_outcome::declined;
     }
-    const auto last = static_cast<std::size_t>(63 - std::countl_zero(mask));
-    const std::uint64_t later_starts = (mask ^ (std::uint64_t{1} << last)) << 1;
-    if (later_starts != 0 && (rare_start_marks(place + at) & later_starts) != 0) {
-      return chunk_outcome::declined;
-    }
-    // The cards among them whose start their group notes.
+    // The cards among them whose start their group notes: about one chunk in two.
     const auto first_card = static_cast<std::size_t>(size);
-    for (std::size_t k = (half_group - (first_card & (half_group - 1))) & (half_group - 1);
-         k < static_cast<std::size_t>(ending); k += half_group) {
-      const std::uint64_t start =
-          k == 0 ? line_start : piece_start + at + nth_set_bit(mask, k - 1) + 1;
-      if (!note_card_start(cards_, first_card + k, start)) return chunk_outcome::out_of_memory;
+    const std::size_t first_noted = (first_card + half_group - 1) & ~(half_group - 1);
+    if (first_noted < first_card + static_cast<std::size_t>(ending) &&
+        !note_chunk_starts(cards_, first_card, first_noted - first_card, marks.lf_count, marks.lf,
+                           line_start, piece_start + at + 1)) {
+      return chunk_outcome::out_of_memory;
     }
     size += ending;
-    line_start = piece_start + at + last + 1;
+    line_start = piece_start + at + static_cast<std::size_t>(64 - std::countl_zero(marks.lf));
+    // Checked among starts above, or, after an LF in the last byte, by the next chunk.
+    first_clean = true;
     return chunk_outcome::taken;
   };
   const auto on_lf = [&](std::size_t offset) {
@@ -221,7 +279,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
     in_place = !split.may_hold_zero && split.kept_end == line_start;
     return status;
   };
-  const deck_status status = for_each_lf(place, arrived, on_chunk, on_lf);
+  const deck_status status = for_each_lf<in_runs>(place, arrived, on_chunk, on_lf);
   if (in_place) split.kept_end = line_start;
   split.line_start = line_start;
   cards_.size = size;
@@ -246,12 +304,18 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
 
 deck_status read_deck_lines(text_reader& content, deck& cards) {
   deck_builder builder(cards);
+#if defined(CARDSET_LINE_MARKS_AVX2)
+  const bool in_runs = line_marks_avx2_available();
+#else
+  constexpr bool in_runs = false;
+#endif
   for (;;) {
     const std::span<char> room = builder.piece_room();
     if (room.empty()) return deck_status::out_of_memory;
     const std::size_t arrived = content.read_into(room);
     if (arrived == 0) break;
-    const deck_status status = builder.add_piece(room.data(), arrived);
+    const deck_status status = in_runs ? builder.add_piece<true>(room.data(), arrived)
+                                       : builder.add_piece<false>(room.data(), arrived);
     if (status != deck_status::loaded) return status;
   }
   if (content.failed()) return deck_status::read_failed;

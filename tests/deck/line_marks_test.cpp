@@ -3,11 +3,31 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "deck/line_marks.h"
 
 namespace cardset {
 namespace {
+
+void expect_all_marks_plain(const std::array<char, 64>& bytes) {
+  const chunk_marks got = all_marks(bytes.data());
+  const chunk_marks plain = all_marks_plain(bytes.data());
+  ASSERT_EQ(got.lf, plain.lf);
+  ASSERT_EQ(got.rare, plain.rare);
+  ASSERT_EQ(got.lf_count, plain.lf_count);
+#if defined(CARDSET_LINE_MARKS_AVX2)
+  if (line_marks_avx2_available()) {
+    const chunk_marks wide = all_marks_avx2(bytes.data());
+    ASSERT_EQ(wide.lf, plain.lf);
+    ASSERT_EQ(wide.rare, plain.rare);
+    ASSERT_EQ(wide.lf_count, plain.lf_count);
+  }
+#endif
+  ASSERT_EQ(plain.lf, lf_marks_plain(bytes.data()));
+  ASSERT_EQ(plain.rare, rare_start_marks_plain(bytes.data()));
+  ASSERT_EQ(plain.lf_count, static_cast<std::size_t>(std::popcount(plain.lf)));
+}
 
 TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
   std::array<char, 64> bytes{};
@@ -15,7 +35,7 @@ TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
   for (unsigned value = 0; value < 256; ++value) {
     for (std::size_t place = 0; place < bytes.size(); ++place) {
       for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>((value * 7 + i * 13) & 0xFF);
+        bytes[i] = static_cast<char>((std::size_t{value} * 7 + i * 13) & 0xFF);
       }
       bytes[place] = static_cast<char>(value);
       ASSERT_EQ(lf_marks(bytes.data()), lf_marks_plain(bytes.data())) << value << " " << place;
@@ -23,6 +43,56 @@ TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
           << value << " " << place;
       const std::uint64_t marks = rare_start_marks(bytes.data());
       ASSERT_EQ(count_marks(marks), static_cast<std::size_t>(std::popcount(marks)));
+      expect_all_marks_plain(bytes);
+    }
+  }
+}
+
+TEST(line_marks, all_marks_count_every_lf_however_many) {
+  // From none to all 64, bunched and spread, so that every byte's count reaches its most.
+  std::array<char, 64> bytes{};
+  for (std::size_t lfs = 0; lfs <= bytes.size(); ++lfs) {
+    bytes.fill('7');
+    for (std::size_t i = 0; i < lfs; ++i) bytes[i] = '\n';
+    expect_all_marks_plain(bytes);
+    bytes.fill('\x90');
+    for (std::size_t i = 0; i < lfs; ++i) bytes[(i * 17) % bytes.size()] = '\n';
+    expect_all_marks_plain(bytes);
+  }
+}
+
+TEST(line_marks, mark_chunks_equals_the_plain_loop_for_runs_at_any_alignment) {
+  // Bytes from a small generator, a third of them LFs, some rare.
+  std::vector<char> bytes(17 * 64 + 3);
+  std::uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    const std::uint32_t pick = (state >> 16) % 6;
+    byte = pick < 2 ? '\n' : pick == 2 ? static_cast<char>(state >> 24) : 'x';
+  }
+  using marker = void (*)(const char*, std::size_t, chunk_marks*);
+  std::vector<marker> markers{mark_chunks};
+#if defined(CARDSET_LINE_MARKS_SSE2)
+  markers.push_back(mark_chunks_sse2);
+#endif
+#if defined(CARDSET_LINE_MARKS_AVX2)
+  if (line_marks_avx2_available()) markers.push_back(mark_chunks_avx2);
+#endif
+  for (std::size_t offset = 0; offset < 4; ++offset) {
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}}) {
+      std::vector<chunk_marks> plain(count);
+      mark_chunks_plain(bytes.data() + offset, count, plain.data());
+      for (const marker mark : markers) {
+        std::vector<chunk_marks> got(count);
+        mark(bytes.data() + offset, count, got.data());
+        for (std::size_t c = 0; c < count; ++c) {
+          ASSERT_EQ(got[c].lf, plain[c].lf) << offset << " " << c;
+          ASSERT_EQ(got[c].rare, plain[c].rare) << offset << " " << c;
+          ASSERT_EQ(got[c].lf_count, plain[c].lf_count) << offset << " " << c;
+          ASSERT_EQ(plain[c].lf, lf_marks_plain(bytes.data() + offset + c * 64));
+        }
+      }
     }
   }
 }
