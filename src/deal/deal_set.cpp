@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "deal/passing_walk.h"
+#include "shared/processor.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -143,11 +144,6 @@ __attribute__((target("avx2"))) bool batch_passes_wide(std::uint32_t state,
   return _mm256_movemask_epi8(_mm256_cmpgt_epi32(smallest, bound)) != -1;
 }
 
-bool wide_batches_available() {
-  // Set up before the feature test, which may run before other initialisers.
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}
 #endif
 
 void draw_card(deck& cards, std::int32_t index, std::uint32_t& dealt_count, card_writer writer) {
@@ -239,7 +235,7 @@ std::int32_t batched_walk(deck& cards, std::uint32_t passing_limit, std::int32_t
 // tests that check each walk against the one-step walk turn them off.
 bool deal_set_uses_passing_walk = true;
 #if defined(CARDSET_WIDE_BATCH)
-bool deal_set_uses_wide_batches = wide_batches_available();
+bool deal_set_uses_wide_batches = processor_has_avx2();
 #else
 bool deal_set_uses_wide_batches = false;
 #endif

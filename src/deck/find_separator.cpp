@@ -7,6 +7,7 @@
 
 #include "deck/deck.h"
 #include "deck/line_marks.h"
+#include "shared/processor.h"
 
 #if defined(CARDSET_SEPARATOR_SSE2)
 #include <emmintrin.h>
@@ -98,11 +99,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t find_separator_avx2(const cha
   return at + find_separator_plain(bytes + at, count - at, nth);
 }
 
-bool separator_avx2_available() {
-  // Set up before the feature test, which may run before other initialisers.
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}
+bool separator_avx2_available() { return processor_has_avx2(); }
 #endif
 
 std::size_t find_separator(const char* bytes, std::size_t count, std::size_t& nth) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "shared/processor.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -162,14 +164,7 @@ __attribute__((target("avx2,popcnt"))) inline chunk_marks all_marks_avx2(const c
   return marks;
 }
 
-inline bool line_marks_avx2_available() {
-  static const bool available = [] {
-    // Set up before the feature test, which may run before other initialisers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-  }();
-  return available;
-}
+inline bool line_marks_avx2_available() { return processor_has_avx2(); }
 #endif
 
 // The marks of count chunks of 64 bytes, back to back from bytes, into
