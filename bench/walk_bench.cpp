@@ -8,27 +8,11 @@
 
 #include "deal/deal_set.h"
 #include "deck/deck.h"
-
-namespace cardset {
-// Set in deal_set.cpp: whether the walk may go from passing visit to passing visit.
-extern bool deal_set_uses_passing_walk;
-}  // namespace cardset
+#include "support/numbered_cards.h"
 
 namespace {
 
 using namespace cardset;
-
-deck numbered(int count) {
-  deck cards;
-  for (int i = 1; i <= count; ++i) {
-    if (!append_card(cards, std::to_string(i))) return {};
-  }
-  if (!finish_loading(cards)) return {};
-  return cards;
-}
-
-using deal_function = std::int32_t (*)(deck&, double, std::int32_t, random_source&, std::uint32_t&,
-                                       card_writer);
 
 constexpr std::uint32_t start_state = 12345;
 
@@ -44,14 +28,21 @@ std::int64_t steps_between(std::uint32_t from, std::uint32_t to) {
   return steps;
 }
 
-void walk(benchmark::State& state, deal_function deal, double p) {
+// One plan for all the timed sets, as a run keeps one for all its sets; none
+// for the one-step walk.
+enum class walk_kind { cheapest, batched, one_step };
+
+void walk(benchmark::State& state, walk_kind kind, double p) {
   const auto deck_size = static_cast<int>(state.range(0));
   const auto per_set = static_cast<std::int32_t>(state.range(1));
   std::uint64_t written_bytes = 0;
   const card_writer writer{&written_bytes, [](void* total, std::string_view text) {
                              *static_cast<std::uint64_t*>(total) += text.size();
                            }};
-  deck cards = numbered(deck_size);
+  deck cards = testing::numbered_cards(deck_size, 1);
+  walk_plan plan =
+      make_walk_plan(cards.size, p, best_kernels(),
+                     kind == walk_kind::batched ? walk_choice::batched : walk_choice::cheapest);
   std::uint32_t end_state = start_state;
   for (auto _ : state) {
     state.PauseTiming();
@@ -60,7 +51,9 @@ void walk(benchmark::State& state, deal_function deal, double p) {
     seed(source, start_state);
     std::uint32_t dealt_count = 0;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(deal(cards, p, per_set, source, dealt_count, writer));
+    benchmark::DoNotOptimize(kind == walk_kind::one_step
+                                 ? deal_set_one_step(cards, p, per_set, source, dealt_count, writer)
+                                 : deal_set(cards, plan, per_set, source, dealt_count, writer));
     end_state = source.state;
   }
   benchmark::DoNotOptimize(written_bytes);
@@ -68,14 +61,10 @@ void walk(benchmark::State& state, deal_function deal, double p) {
   state.counters["visits"] = static_cast<double>(steps_between(start_state, end_state));
 }
 
-void fast_walk(benchmark::State& state, double p) { walk(state, deal_set, p); }
-void one_step_walk(benchmark::State& state, double p) { walk(state, deal_set_one_step, p); }
-// deal_set without the passing walk: the batched walk whatever the probability.
-void batched_walk(benchmark::State& state, double p) {
-  deal_set_uses_passing_walk = false;
-  walk(state, deal_set, p);
-  deal_set_uses_passing_walk = true;
-}
+void fast_walk(benchmark::State& state, double p) { walk(state, walk_kind::cheapest, p); }
+void one_step_walk(benchmark::State& state, double p) { walk(state, walk_kind::one_step, p); }
+// A plan pinned to the batched walk, whatever the probability.
+void batched_walk(benchmark::State& state, double p) { walk(state, walk_kind::batched, p); }
 
 // Arguments: deck size, cards per set.
 BENCHMARK_CAPTURE(fast_walk, p_0_5, 0.5)

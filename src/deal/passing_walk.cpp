@@ -74,8 +74,9 @@ void fetch_ahead(const deck& cards, std::uint32_t card) {
 
 }  // namespace
 
-std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int32_t cards_per_set,
-                          random_source& source, std::uint32_t& dealt_count, card_writer writer) {
+std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_set kernels,
+                          std::int32_t cards_per_set, random_source& source,
+                          std::uint32_t& dealt_count, card_writer writer) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
   if (deck_size == 0 || table.positions.size() < 2 || cards_per_set <= 0) return 0;
   const std::uint32_t start = source.state;
@@ -94,71 +95,12 @@ std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int3
     fetch_ahead(cards, later.card);
     const auto index = static_cast<std::int32_t>(visit.card);
     if (is_dealt(cards, index)) continue;
-    writer.write(writer.context, card_text(cards, index));
-    mark_dealt(cards, index);
-    ++dealt_count;
+    draw_card(cards, index, dealt_count, writer, kernels);
     if (++drawn == cards_per_set) {
       source.state = apply_jump(jump_of(visit.steps), start);
       return drawn;
     }
   }
-}
-
-namespace {
-
-// The cost of making the table, counted in visits of the batched walk
-// (about 0.08 ns each with AVX2): about 1 ms per passing value here.
-constexpr double table_cost_per_value = 12.0e6;
-
-// What has been counted towards making the table, kept from set to set.
-struct passing_walk_cache {
-  passing_positions table;
-  std::int32_t counted_for = -1;  // the passing value counted below
-  double batched_visits = 0;      // the visits the batched walk is expected to have taken
-};
-passing_walk_cache cache;
-
-// The natural logarithm of ratio >= 1, within 4 %. Not std::log: on 32-bit
-// x86 its result would come back through the x87 stack.
-double rough_log(double ratio) {
-  double halvings = 0;
-  while (ratio >= 2) {
-    ratio /= 2;
-    ++halvings;
-  }
-  return halvings * 0.6931471805599453 + 2 * (ratio - 1) / (ratio + 1);
-}
-
-// The visits a set is expected to take: each passing visit lands on an
-// undealt card with chance undealt / deck size, so the draws take about
-// deck_size * (H(undealt) - H(undealt - cards_per_set)) passing visits.
-double expected_visits(std::int32_t largest, std::int32_t deck_size, std::uint32_t dealt_count,
-                       std::int32_t cards_per_set) {
-  const double undealt = static_cast<double>(deck_size) - static_cast<double>(dealt_count);
-  const double passing =
-      static_cast<double>(deck_size) *
-      rough_log((undealt + 0.5) / (std::max(undealt - cards_per_set, 0.0) + 0.5));
-  return passing * 32768.0 / (largest + 1.0);
-}
-
-}  // namespace
-
-const passing_positions* passing_positions_for_set(std::int32_t largest, std::int32_t deck_size,
-                                                   std::uint32_t dealt_count,
-                                                   std::int32_t cards_per_set) {
-  if (largest < 0 || largest > passing_table_largest) return nullptr;
-  if (cache.table.largest == largest) return &cache.table;
-  // Made once the batched walk would have cost as much, counting this set:
-  // a run of small sets never pays more than twice what is least.
-  if (cache.counted_for != largest) {
-    cache.counted_for = largest;
-    cache.batched_visits = 0;
-  }
-  cache.batched_visits += expected_visits(largest, deck_size, dealt_count, cards_per_set);
-  if (cache.batched_visits < table_cost_per_value * (largest + 1.0)) return nullptr;
-  // Out of memory: the batched walk needs none.
-  if (!make_passing_positions(cache.table, largest)) return nullptr;
-  return &cache.table;
 }
 
 }  // namespace cardset

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "deal/deal_set.h"
 #include "deal/random_source.h"
+#include "deal/walk_rule.h"
 #include "deck/deck.h"
 #include "deck/growable_array.h"
 
@@ -86,15 +86,8 @@ class passing_visits {
 // (counted from 1) is of card (j - 1) mod deck size, and the state after the
 // set is one jump from its start. The caller has checked that the set can
 // end and that cards_per_set is positive.
-std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int32_t cards_per_set,
-                          random_source& source, std::uint32_t& dealt_count, card_writer writer);
-
-// The table to deal this set with, or nullptr where the batched walk is
-// expected to cost less (a large passing value, or too few visits so far to
-// pay for making the table) or memory runs out. The table is kept from set
-// to set and made at most once per passing value.
-const passing_positions* passing_positions_for_set(std::int32_t largest, std::int32_t deck_size,
-                                                   std::uint32_t dealt_count,
-                                                   std::int32_t cards_per_set);
+std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_set kernels,
+                          std::int32_t cards_per_set, random_source& source,
+                          std::uint32_t& dealt_count, card_writer writer);
 
 }  // namespace cardset

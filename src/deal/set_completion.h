@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "deal/random_source.h"
+#include "deal/walk_plan.h"
 #include "deck/deck.h"
 
 namespace cardset {
@@ -12,16 +13,19 @@ namespace cardset {
 // k = L / cards_per_set, a cycle's set k + 1 starts with
 // deck_size - k * cards_per_set undealt cards. Exact when every card can be
 // reached in every set (see reachable_cards.h); otherwise necessary only.
-bool sets_fit_the_cycle(std::int32_t deck_size, double draw_probability, std::int32_t cards_per_set,
-                        std::int32_t set_count);
+bool sets_fit_the_cycle(std::int32_t deck_size, std::int32_t largest_passing,
+                        std::int32_t cards_per_set, std::int32_t set_count);
 
 // Whether every one of set_count sets, dealt from this deck (all cards
-// undealt) and this generator state, can be completed: each set's walk must
-// reach at least cards_per_set undealt cards. Where the cycle alone cannot
-// tell, because some cards may be out of a set's reach, the sets are dealt
-// once without output; the deck is left with every card undealt. Neither
-// the source nor any card's text is changed.
-bool sets_can_complete(deck& cards, double draw_probability, std::int32_t cards_per_set,
+// undealt) and this generator state with this plan, can be completed: each
+// set's walk must reach at least cards_per_set undealt cards. Where the cycle
+// alone cannot tell, because some cards may be out of a set's reach, the
+// sets are dealt once without output; the deck is left with every card
+// undealt. Neither the source nor any card's text is changed. That dry walk
+// deals the very sets the run will deal, so a passing-visit table it makes
+// stays in the plan for them; its count towards making one is put back, so
+// the run picks its walks as it would have without the dry walk.
+bool sets_can_complete(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
                        std::int32_t set_count, const random_source& source);
 
 }  // namespace cardset

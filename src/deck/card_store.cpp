@@ -61,7 +61,7 @@ std::uint64_t texts_end(const deck& cards, std::size_t segment) {
 
 }  // namespace
 
-std::string_view card_text(const deck& cards, std::int32_t index) {
+std::string_view card_text(const deck& cards, std::int32_t index, kernel_set kernels) {
   const auto i = static_cast<std::size_t>(index);
   std::uint64_t start = cards.group_starts[i >> deck_group_shift];
   std::size_t before = i & ((std::size_t{1} << deck_group_shift) - 1);
@@ -75,8 +75,8 @@ std::string_view card_text(const deck& cards, std::int32_t index) {
     std::size_t nth = before - 1;
     for (;;) {
       const auto length = static_cast<std::size_t>(texts_end(cards, segment) - start);
-      const std::size_t found =
-          find_separator(cards.text_bytes.at(static_cast<std::size_t>(start)), length, nth);
+      const std::size_t found = find_separator(
+          kernels, cards.text_bytes.at(static_cast<std::size_t>(start)), length, nth);
       if (found != length) {
         start += found + 1;
         break;
@@ -90,8 +90,8 @@ std::string_view card_text(const deck& cards, std::int32_t index) {
   }
   const char* const text = cards.text_bytes.at(static_cast<std::size_t>(start));
   std::size_t first = 0;
-  return {text,
-          find_separator(text, static_cast<std::size_t>(texts_end(cards, segment) - start), first)};
+  return {text, find_separator(kernels, text,
+                               static_cast<std::size_t>(texts_end(cards, segment) - start), first)};
 }
 
 bool finish_loading(deck& cards) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "deck/growable_array.h"
+#include "shared/processor.h"
 
 namespace cardset {
 
@@ -69,8 +70,9 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
 // Makes the dealt flags, all false. Called once, after the last append.
 [[nodiscard]] bool finish_loading(deck& cards);
 
-// The text of a card, without its separator.
-std::string_view card_text(const deck& cards, std::int32_t index);
+// The text of a card, without its separator, found with the given kernels.
+std::string_view card_text(const deck& cards, std::int32_t index,
+                           kernel_set kernels = best_kernels());
 
 // Asks the processor ahead for what finding a card's text reads first: the
 // start its group notes for it. A hint only; the card must be in the deck.

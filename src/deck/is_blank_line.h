@@ -12,4 +12,10 @@ namespace cardset {
 // The line is given up to its first zero byte.
 bool is_blank_line(std::string_view line);
 
+// Whether a line that starts with this byte can be blank at all: white space
+// and the lead bytes of two-byte characters. Most lines are settled by it.
+constexpr bool may_start_blank(unsigned char c) {
+  return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c >= 0x81;
+}
+
 }  // namespace cardset

@@ -9,6 +9,8 @@
 
 #include "deck/is_blank_line.h"
 #include "deck/line_marks.h"
+#include "deck/line_marks_sse2.h"
+#include "deck/mark_bits.h"
 
 namespace cardset {
 namespace {
@@ -45,22 +47,29 @@ deck_status each_lf_after(const char* bytes, std::size_t at, std::size_t count, 
 // Hands every 64 bytes of bytes[0, count) to on_chunk, with their marks;
 // where it declines them, calls on_lf with the offset of each of their LFs in
 // turn, as for the bytes after the last 64. Stops at the first result other
-// than loaded. The marks come in_runs from mark_chunks, else 64 bytes at a
-// time inline: with 16-byte compares only, the run's stores and loads cost
-// more than the registers they spare.
-template <bool in_runs, typename chunk_visitor, typename lf_visitor>
+// than loaded. With AVX2 the marks come a run of chunks at a time
+// (mark_chunks), else 64 bytes at a time inline: with 16-byte compares only,
+// a run's stores and loads cost more than the registers they spare.
+template <kernel_set kernels, typename chunk_visitor, typename lf_visitor>
 deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_chunk,
                         lf_visitor& on_lf) {
   std::array<chunk_marks, 16> run;
   std::size_t at = 0;
   while (count - at >= 64) {
     std::size_t chunks = 1;
-    if constexpr (in_runs) {
+#if defined(CARDSET_X86_KERNELS)
+    if constexpr (kernels == kernel_set::avx2) {
       chunks = std::min((count - at) / 64, run.size());
-      mark_chunks(bytes + at, chunks, run.data());
+      mark_chunks_avx2(bytes + at, chunks, run.data());
+    } else if constexpr (kernels == kernel_set::sse2) {
+      run[0] = all_marks_sse2(bytes + at);
     } else {
-      run[0] = all_marks(bytes + at);
+      run[0] = all_marks_plain(bytes + at);
     }
+#else
+    static_assert(kernels == kernel_set::plain);
+    run[0] = all_marks_plain(bytes + at);
+#endif
     for (std::size_t c = 0; c < chunks; ++c, at += 64) {
       const chunk_marks& marks = run[c];
       const chunk_outcome outcome = on_chunk(at, marks);
@@ -71,12 +80,6 @@ deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_
     }
   }
   return each_lf_after(bytes, at, count, on_lf);
-}
-
-// The offset of set bit number n (from 0) of mask, which has more than n.
-std::size_t nth_set_bit(std::uint64_t mask, std::size_t n) {
-  for (; n != 0; --n) mask &= mask - 1;
-  return static_cast<std::size_t>(std::countr_zero(mask));
 }
 
 // Notes the starts of the cards whose group notes them among those ending in
@@ -148,9 +151,8 @@ class deck_builder {
   }
 
   // Splits the piece of arrived bytes now standing at the start of the room.
-  // The marks come in_runs from mark_chunks (for_each_lf): one copy of the
-  // split for each way, each with its loop to itself.
-  template <bool in_runs>
+  // One copy of the split for each set of kernels, each with its loop to itself.
+  template <kernel_set kernels>
   deck_status add_piece(char* place, std::size_t arrived);
 
   // Drops an unterminated last line and makes the dealt flags.
@@ -197,7 +199,7 @@ deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
   return deck_status::loaded;
 }
 
-template <bool in_runs>
+template <kernel_set kernels>
 deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   // Everything below is in one segment, addressed from the carried line's start.
   const std::uint64_t piece_start = cards_.text_end;
@@ -279,7 +281,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
     in_place = !split.may_hold_zero && split.kept_end == line_start;
     return status;
   };
-  const deck_status status = for_each_lf<in_runs>(place, arrived, on_chunk, on_lf);
+  const deck_status status = for_each_lf<kernels>(place, arrived, on_chunk, on_lf);
   if (in_place) split.kept_end = line_start;
   split.line_start = line_start;
   cards_.size = size;
@@ -302,33 +304,41 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
 
 }  // namespace
 
-deck_status read_deck_lines(text_reader& content, deck& cards) {
+deck_status read_deck_lines(text_reader& content, deck& cards, kernel_set kernels) {
   deck_builder builder(cards);
-#if defined(CARDSET_LINE_MARKS_AVX2)
-  const bool in_runs = line_marks_avx2_available();
-#else
-  constexpr bool in_runs = false;
-#endif
   for (;;) {
     const std::span<char> room = builder.piece_room();
     if (room.empty()) return deck_status::out_of_memory;
     const std::size_t arrived = content.read_into(room);
     if (arrived == 0) break;
-    const deck_status status = in_runs ? builder.add_piece<true>(room.data(), arrived)
-                                       : builder.add_piece<false>(room.data(), arrived);
+    deck_status status;
+    switch (kernels) {
+#if defined(CARDSET_X86_KERNELS)
+      case kernel_set::avx2:
+        status = builder.add_piece<kernel_set::avx2>(room.data(), arrived);
+        break;
+      case kernel_set::sse2:
+        status = builder.add_piece<kernel_set::sse2>(room.data(), arrived);
+        break;
+#endif
+      default:
+        status = builder.add_piece<kernel_set::plain>(room.data(), arrived);
+        break;
+    }
     if (status != deck_status::loaded) return status;
   }
   if (content.failed()) return deck_status::read_failed;
   return builder.finish();
 }
 
-deck_load load_deck(platform& system, std::string_view deck_path, std::size_t block_size) {
+deck_load load_deck(platform& system, std::string_view deck_path, kernel_set kernels,
+                    std::size_t block_size) {
   deck_load result;
   const auto file = system.open_for_reading(deck_path);
   if (!file) return result;
   {
     text_reader content(system, *file, block_size);
-    result.status = read_deck_lines(content, result.cards);
+    result.status = read_deck_lines(content, result.cards, kernels);
   }
   // The outcome of closing a file only read from changes nothing.
   (void)system.close(*file);

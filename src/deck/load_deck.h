@@ -6,6 +6,7 @@
 #include "deck/deck.h"
 #include "platform/platform.h"
 #include "platform/text_reader.h"
+#include "shared/processor.h"
 
 namespace cardset {
 
@@ -32,12 +33,14 @@ struct deck_load {
 // they are fewer than 2048; a line that reaches 2048 bytes is too long, with or
 // without a terminator, and reading stops there. Nothing is kept when loading
 // fails.
+// The split takes the given kernels; every set gives the same deck.
 deck_load load_deck(platform& system, std::string_view deck_path,
+                    kernel_set kernels = best_kernels(),
                     std::size_t block_size = text_reader::default_block_size);
 
 // Splits text-mode content into cards; the part of load_deck after the open.
 // Exposed for tests and fuzzers, which feed it through odd-sized reads.
-deck_status read_deck_lines(text_reader& content, deck& cards);
+deck_status read_deck_lines(text_reader& content, deck& cards, kernel_set kernels = best_kernels());
 
 // True when the deck holds too few cards for a set: the size check, signed.
 inline bool deck_too_small(std::int32_t deck_size, std::int32_t cards_per_set) {

@@ -1,19 +1,30 @@
 #pragma once
 
-// What the processor offers beyond the build's baseline, asked once. Only for
-// x86 builds with GCC or clang, whose wide loops are chosen at run time.
+// Which version of the hot loops a run takes. Every loop has a plain version,
+// its definition, compiled everywhere; x86 builds with GCC or clang add SSE2
+// and AVX2 versions that must give the same results. The run asks the
+// processor once and passes the answer down; tests pass each set by name.
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
+    defined(__SSE2__)
+#define CARDSET_X86_KERNELS 1
+#endif
 
 namespace cardset {
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-inline bool processor_has_avx2() {
-  static const bool has = [] {
-    // Set up before the feature test, which may run before other initialisers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-  }();
-  return has;
-}
-#endif
+enum class kernel_set {
+  plain,  // one value or byte at a time
+  sse2,   // 16-byte vectors
+  avx2,   // 32-byte vectors and the processor's bit count
+};
+
+// Whether this build holds the set and this processor can run it.
+bool kernels_available(kernel_set set);
+
+// The fastest set available here.
+kernel_set best_kernels();
+
+// "plain", "sse2" or "avx2".
+const char* kernel_name(kernel_set set);
 
 }  // namespace cardset

@@ -9,16 +9,12 @@
 #include "deal/deal_set.h"
 #include "deal/set_completion.h"
 #include "deck/deck.h"
+#include "support/numbered_cards.h"
 
 namespace cardset {
 namespace {
 
-deck numbered(int count) {
-  deck cards;
-  for (int i = 1; i <= count; ++i) EXPECT_TRUE(append_card(cards, std::to_string(i)));
-  EXPECT_TRUE(finish_loading(cards));
-  return cards;
-}
+deck numbered(int count) { return testing::numbered_cards(count, 1); }
 
 struct collected {
   std::vector<std::string> texts;
@@ -169,7 +165,8 @@ TEST(deal_set, matches_the_one_step_walk) {
         std::uint32_t reference_state = 0;
         // Runs of sets that could not all be completed are refused before
         // dealing; those shapes deal one set.
-        const int sets = sets_fit_the_cycle(deck_size, p, per_set, 6) ? 6 : 1;
+        const int sets =
+            sets_fit_the_cycle(deck_size, largest_passing_value(p), per_set, 6) ? 6 : 1;
         const auto fast = deal_sets(deal_set, deck_size, p, per_set, sets, s, &fast_state);
         const auto reference =
             deal_sets(deal_set_one_step, deck_size, p, per_set, sets, s, &reference_state);
@@ -211,7 +208,8 @@ TEST(sets_fit_the_cycle, follows_the_recycle_cycle) {
       {INT32_MAX, 1.0, INT32_MAX / 2 + 1, 2, false},
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(sets_fit_the_cycle(r.deck_size, r.p, r.per_set, r.sets), r.possible)
+    EXPECT_EQ(sets_fit_the_cycle(r.deck_size, largest_passing_value(r.p), r.per_set, r.sets),
+              r.possible)
         << r.deck_size << " " << r.p << " " << r.per_set << " " << r.sets;
   }
 }

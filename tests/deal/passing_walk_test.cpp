@@ -7,52 +7,31 @@
 #include "deal/deal_set.h"
 #include "deal/passing_walk.h"
 #include "deck/deck.h"
+#include "support/numbered_cards.h"
 
 namespace cardset {
 namespace {
 
-deck numbered(std::int32_t count) {
-  deck cards;
-  for (std::int32_t i = 0; i < count; ++i) EXPECT_TRUE(append_card(cards, std::to_string(i)));
-  EXPECT_TRUE(finish_loading(cards));
-  return cards;
-}
-
-struct run_result {
-  std::vector<std::int32_t> drawn;    // card numbers in drawing order, all sets
-  std::vector<std::uint32_t> states;  // the generator state after each set
-  friend bool operator==(const run_result&, const run_result&) = default;
-};
-
-card_writer recorder(std::vector<std::int32_t>& drawn) {
-  return {&drawn, [](void* into, std::string_view text) {
-            static_cast<std::vector<std::int32_t>*>(into)->push_back(std::stoi(std::string(text)));
-          }};
-}
+using testing::numbered_cards;
+using testing::recorder;
+using testing::run_result;
 
 // A run of sets as the set stage deals them, recycling between sets: with
-// the passing walk on the table, or with the one-step walk at its largest
-// passing value.
+// the passing walk on the table (with the given kernels), or with the
+// one-step walk at its largest passing value.
 run_result run_sets(const passing_positions& table, bool passing, std::int32_t deck_size,
-                    std::int32_t per_set, int sets, std::uint32_t seed_value) {
-  deck cards = numbered(deck_size);
-  random_source source;
-  seed(source, seed_value);
-  std::uint32_t dealt_count = 0;
-  run_result result;
+                    std::int32_t per_set, int sets, std::uint32_t seed_value,
+                    kernel_set kernels = kernel_set::plain) {
   const double p = table.largest * draw_scale;
-  for (int n = 0; n < sets; ++n) {
-    // A set that cannot end is the caller's to catch: neither walk draws.
-    const bool can_end = std::int64_t{deck_size} - dealt_count >= per_set;
-    if (can_end && passing) {
-      (void)passing_walk(cards, table, per_set, source, dealt_count, recorder(result.drawn));
-    } else if (can_end) {
-      (void)deal_set_one_step(cards, p, per_set, source, dealt_count, recorder(result.drawn));
-    }
-    apply_recycle_rule(cards, dealt_count, deck_size);
-    result.states.push_back(source.state);
-  }
-  return result;
+  return testing::run_sets(
+      deck_size, per_set, sets, seed_value,
+      [&](deck& cards, std::int32_t n, random_source& source, std::uint32_t& dealt_count,
+          card_writer writer) -> std::int32_t {
+        // A set that cannot end is the caller's to catch: neither walk draws.
+        if (std::int64_t{deck_size} - dealt_count < n) return 0;
+        return passing ? passing_walk(cards, table, kernels, n, source, dealt_count, writer)
+                       : deal_set_one_step(cards, p, n, source, dealt_count, writer);
+      });
 }
 
 TEST(passing_walk, table_holds_exactly_the_passing_positions_in_order) {
@@ -126,7 +105,7 @@ TEST(passing_walk, draws_what_the_one_step_walk_draws) {
 // That card is visited every deck_size steps, so the reference jumps there.
 TEST(passing_walk, finds_the_last_undealt_card_many_cycles_away) {
   constexpr std::int32_t deck_size = 1000003;
-  deck cards = numbered(deck_size);
+  deck cards = numbered_cards(deck_size);
   bool went_past_the_period = false;
   for (const std::int32_t largest : {0, passing_table_largest}) {
     passing_positions table;
@@ -151,7 +130,9 @@ TEST(passing_walk, finds_the_last_undealt_card_many_cycles_away) {
         random_source source;
         seed(source, s);
         std::vector<std::int32_t> drawn;
-        EXPECT_EQ(passing_walk(cards, table, 1, source, dealt_count, recorder(drawn)), 1);
+        EXPECT_EQ(
+            passing_walk(cards, table, kernel_set::plain, 1, source, dealt_count, recorder(drawn)),
+            1);
         EXPECT_EQ(drawn, std::vector<std::int32_t>{undealt});
         EXPECT_EQ(source.state, expected) << "largest " << largest << " card " << undealt;
         EXPECT_EQ(dealt_count, std::uint32_t(deck_size));
@@ -162,35 +143,31 @@ TEST(passing_walk, finds_the_last_undealt_card_many_cycles_away) {
 }
 
 // deal_set takes the passing walk once a table pays (each set here is long
-// enough on its own), and gives what the one-step walk gives.
+// enough on its own), and gives what the one-step walk gives; a plan pinned
+// to the batched walk, or one for a large passing value, never makes a table.
 TEST(passing_walk, is_taken_by_deal_set_where_it_pays) {
-  EXPECT_EQ(passing_positions_for_set(passing_table_largest + 1, 1000000, 0, 700000), nullptr);
-  EXPECT_EQ(passing_positions_for_set(-1, 1000000, 0, 700000), nullptr);
+  walk_plan large = make_walk_plan(1000000, (passing_table_largest + 1) * draw_scale);
+  EXPECT_EQ(passing_table_for_set(large, 1000000, 0, 700000), nullptr);
+  walk_plan none = make_walk_plan(1000000, -1.0);
+  EXPECT_EQ(passing_table_for_set(none, 1000000, 0, 700000), nullptr);
+  walk_plan pinned = make_walk_plan(1000000, 0.0, best_kernels(), walk_choice::batched);
+  EXPECT_EQ(passing_table_for_set(pinned, 1000000, 0, 700000), nullptr);
   for (const double p : {0.0, 3 * draw_scale}) {
     const std::int32_t largest = largest_passing_value(p);
-    const passing_positions* table = passing_positions_for_set(largest, 1000000, 0, 700000);
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->largest, largest);
+    walk_plan plan = make_walk_plan(1000, p);
+    ASSERT_NE(passing_table_for_set(plan, 1000000, 0, 700000), nullptr);
+    EXPECT_EQ(plan.passing_table.largest, largest);
+    // A plan of its own knows nothing of the other's table.
+    walk_plan fresh = make_walk_plan(1000, p);
+    EXPECT_EQ(fresh.passing_table.largest, -1);
+    EXPECT_EQ(passing_table_for_set(fresh, 1000, 0, 1), nullptr);
     for (const std::uint32_t s : {1u, 0xDEADBEEFu}) {
-      deck fast = numbered(1000);
-      deck reference = numbered(1000);
-      random_source fast_source;
-      random_source reference_source;
-      seed(fast_source, s);
-      seed(reference_source, s);
-      std::uint32_t fast_dealt = 0;
-      std::uint32_t reference_dealt = 0;
-      std::vector<std::int32_t> fast_drawn;
-      std::vector<std::int32_t> reference_drawn;
-      for (int n = 0; n < 3; ++n) {
-        EXPECT_EQ(deal_set(fast, p, 200, fast_source, fast_dealt, recorder(fast_drawn)), 200);
-        (void)deal_set_one_step(reference, p, 200, reference_source, reference_dealt,
-                                recorder(reference_drawn));
-        apply_recycle_rule(fast, fast_dealt, 1000);
-        apply_recycle_rule(reference, reference_dealt, 1000);
-        ASSERT_EQ(fast_source.state, reference_source.state) << "p " << p << " set " << n;
+      const run_result reference = testing::run_sets_one_step(p, 1000, 200, 3, s);
+      for (const kernel_set k : testing::available_kernels()) {
+        plan.kernels = k;
+        EXPECT_EQ(testing::run_sets_with(plan, 1000, 200, 3, s), reference)
+            << "p " << p << " " << kernel_name(k);
       }
-      EXPECT_EQ(fast_drawn, reference_drawn);
     }
   }
 }

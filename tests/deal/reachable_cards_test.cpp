@@ -8,16 +8,12 @@
 #include "deal/reachable_cards.h"
 #include "deal/set_completion.h"
 #include "deck/deck.h"
+#include "support/numbered_cards.h"
 
 namespace cardset {
 namespace {
 
-deck numbered(std::int32_t count) {
-  deck cards;
-  for (std::int32_t i = 1; i <= count; ++i) EXPECT_TRUE(append_card(cards, std::to_string(i)));
-  EXPECT_TRUE(finish_loading(cards));
-  return cards;
-}
+deck numbered(std::int32_t count) { return testing::numbered_cards(count, 1); }
 
 // By brute force: whether some visit of the walk from start_state ever draws
 // card j, following its visits (steps j + 1, j + 1 + N, ...) until the
@@ -108,7 +104,7 @@ TEST(deal_set, refuses_a_set_whose_reachable_cards_are_too_few) {
   EXPECT_EQ(dealt_count, 0u);
   // With the reachable cards dealt and the others not, not even one card.
   // Here card j is reachable when bit 16 of the state after step j + 1 is 0.
-  const draw_rule rule = make_draw_rule(cards.size, 0.0);
+  walk_plan plan = make_walk_plan(cards.size, 0.0);
   random_source stepper = source;
   for (std::int32_t j = 0; j < cards.size; ++j) {
     (void)next_value(stepper);
@@ -118,8 +114,8 @@ TEST(deal_set, refuses_a_set_whose_reachable_cards_are_too_few) {
     }
   }
   EXPECT_EQ(dealt_count, 65536u);
-  EXPECT_FALSE(set_can_end(cards, rule, 1, dealt_count, source.state));
-  EXPECT_EQ(deal_set(cards, rule, 1, source, dealt_count, nowhere), 0);
+  EXPECT_FALSE(set_can_end(cards, plan.rule, 1, dealt_count, source.state));
+  EXPECT_EQ(deal_set(cards, plan, 1, source, dealt_count, nowhere), 0);
   EXPECT_EQ(source.state, 77u);
 }
 
@@ -142,7 +138,10 @@ TEST(sets_can_complete, tells_which_runs_end) {
                    << c.p << " " << c.per_set << " x " << c.sets << " seed " << s);
       random_source source;
       seed(source, s);
-      const bool predicted = sets_can_complete(cards, c.p, c.per_set, c.sets, source);
+      walk_plan plan = make_walk_plan(cards.size, c.p);
+      const bool predicted = sets_can_complete(cards, plan, c.per_set, c.sets, source);
+      // The dry walk leaves the plan's count towards a passing-visit table as it was.
+      EXPECT_EQ(plan.batched_visits, 0.0);
       EXPECT_EQ(source.state, s);
       for (std::int32_t j = 0; j < cards.size; ++j) ASSERT_FALSE(is_dealt(cards, j));
       // Every set that passes its own guard completes.

@@ -7,21 +7,13 @@
 #include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
 #include "support/memory_platform.h"
+#include "support/plain_split.h"
 
 namespace cardset {
 namespace {
 
-// The cards of a deck file with LF line ends, split the plain way.
 std::vector<std::string> plain_split(const std::string& file) {
-  std::vector<std::string> cards;
-  std::size_t at = 0;
-  for (std::size_t lf = file.find('\n'); lf != std::string::npos; lf = file.find('\n', at)) {
-    std::string line = file.substr(at, lf - at);
-    line = line.substr(0, line.find('\0'));
-    if (!is_blank_line(line)) cards.push_back(line);
-    at = lf + 1;
-  }
-  return cards;
+  return testing::plain_split(file).cards;
 }
 
 // Several MiB of lines of every length up to the limit, with blank lines and
@@ -55,7 +47,7 @@ TEST(deck_storage, keeps_every_text_whole_across_segments) {
   files.set_file("deck.txt", file);
   for (std::size_t block :
        {std::size_t{4093}, text_reader::default_block_size, std::size_t{3} << 20}) {
-    const deck_load loaded = load_deck(files, "deck.txt", block);
+    const deck_load loaded = load_deck(files, "deck.txt", best_kernels(), block);
     ASSERT_EQ(loaded.status, deck_status::loaded);
     ASSERT_EQ(loaded.cards.size, static_cast<std::int32_t>(expected.size()));
     for (std::int32_t i = 0; i < loaded.cards.size; ++i) {

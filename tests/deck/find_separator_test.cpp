@@ -8,22 +8,10 @@
 #include "deck/deck.h"
 #include "deck/find_separator.h"
 #include "deck/load_deck.h"
+#include "support/numbered_cards.h"
 
 namespace cardset {
 namespace {
-
-using search = std::size_t (*)(const char*, std::size_t, std::size_t&);
-
-std::vector<std::pair<const char*, search>> searches() {
-  std::vector<std::pair<const char*, search>> out{{"chosen", find_separator}};
-#if defined(CARDSET_SEPARATOR_SSE2)
-  out.emplace_back("sse2", find_separator_sse2);
-#endif
-#if defined(CARDSET_SEPARATOR_AVX2)
-  if (separator_avx2_available()) out.emplace_back("avx2", find_separator_avx2);
-#endif
-  return out;
-}
 
 // Bytes with a separator every so often: dense, sparse, as for 2047-byte
 // lines, none, and nothing else; the other bytes include the separator's
@@ -56,9 +44,10 @@ TEST(find_separator, every_version_equals_the_plain_loop) {
         for (std::size_t nth = 0; nth <= separators + 1; ++nth) {
           std::size_t plain_nth = nth;
           const std::size_t plain = find_separator_plain(bytes.data() + from, count, plain_nth);
-          for (const auto& [name, find] : searches()) {
+          for (const kernel_set k : testing::available_kernels()) {
+            const char* const name = kernel_name(k);
             std::size_t left = nth;
-            EXPECT_EQ(find(bytes.data() + from, count, left), plain)
+            EXPECT_EQ(find_separator(k, bytes.data() + from, count, left), plain)
                 << name << " every " << every << " from " << from << " count " << count << " nth "
                 << nth;
             EXPECT_EQ(left, plain_nth) << name;
@@ -78,8 +67,11 @@ void check_deck_of_lengths(const std::vector<std::size_t>& lengths) {
     ASSERT_TRUE(append_card(cards, texts.back()));
   }
   ASSERT_TRUE(finish_loading(cards));
-  for (std::int32_t i = 0; i < cards.size; ++i) {
-    ASSERT_EQ(card_text(cards, i), texts[static_cast<std::size_t>(i)]) << "card " << i;
+  for (const kernel_set k : testing::available_kernels()) {
+    for (std::int32_t i = 0; i < cards.size; ++i) {
+      ASSERT_EQ(card_text(cards, i, k), texts[static_cast<std::size_t>(i)])
+          << "card " << i << " " << kernel_name(k);
+    }
   }
 }
 

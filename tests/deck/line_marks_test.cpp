@@ -3,30 +3,37 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "deck/is_blank_line.h"
 #include "deck/line_marks.h"
+#include "deck/line_marks_sse2.h"
+#include "support/numbered_cards.h"
 
 namespace cardset {
 namespace {
 
+// The marks of one chunk by every kernel set, each through mark_chunks, and
+// the inline SSE2 version the loader takes a chunk at a time, against the
+// plain loop; the plain loop against a bit count of its own.
 void expect_all_marks_plain(const std::array<char, 64>& bytes) {
-  const chunk_marks got = all_marks(bytes.data());
   const chunk_marks plain = all_marks_plain(bytes.data());
-  ASSERT_EQ(got.lf, plain.lf);
-  ASSERT_EQ(got.rare, plain.rare);
-  ASSERT_EQ(got.lf_count, plain.lf_count);
-#if defined(CARDSET_LINE_MARKS_AVX2)
-  if (line_marks_avx2_available()) {
-    const chunk_marks wide = all_marks_avx2(bytes.data());
-    ASSERT_EQ(wide.lf, plain.lf);
-    ASSERT_EQ(wide.rare, plain.rare);
-    ASSERT_EQ(wide.lf_count, plain.lf_count);
-  }
-#endif
-  ASSERT_EQ(plain.lf, lf_marks_plain(bytes.data()));
-  ASSERT_EQ(plain.rare, rare_start_marks_plain(bytes.data()));
   ASSERT_EQ(plain.lf_count, static_cast<std::size_t>(std::popcount(plain.lf)));
+  std::vector<std::pair<const char*, chunk_marks>> got;
+  for (const kernel_set k : testing::available_kernels()) {
+    chunk_marks marks{};
+    mark_chunks(k, bytes.data(), 1, &marks);
+    got.emplace_back(kernel_name(k), marks);
+  }
+#if defined(CARDSET_X86_KERNELS)
+  got.emplace_back("inline sse2", all_marks_sse2(bytes.data()));
+#endif
+  for (const auto& [name, marks] : got) {
+    ASSERT_EQ(marks.lf, plain.lf) << name;
+    ASSERT_EQ(marks.rare, plain.rare) << name;
+    ASSERT_EQ(marks.lf_count, plain.lf_count) << name;
+  }
 }
 
 TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
@@ -38,11 +45,12 @@ TEST(line_marks, equal_the_plain_loops_for_every_byte_at_every_place) {
         bytes[i] = static_cast<char>((std::size_t{value} * 7 + i * 13) & 0xFF);
       }
       bytes[place] = static_cast<char>(value);
-      ASSERT_EQ(lf_marks(bytes.data()), lf_marks_plain(bytes.data())) << value << " " << place;
-      ASSERT_EQ(rare_start_marks(bytes.data()), rare_start_marks_plain(bytes.data()))
+      const chunk_marks plain = all_marks_plain(bytes.data());
+      ASSERT_EQ((plain.lf >> place & 1) != 0, value == '\n') << value << " " << place;
+      ASSERT_EQ((plain.rare >> place & 1) != 0,
+                may_start_blank_or_rare(static_cast<unsigned char>(value)))
           << value << " " << place;
-      const std::uint64_t marks = rare_start_marks(bytes.data());
-      ASSERT_EQ(count_marks(marks), static_cast<std::size_t>(std::popcount(marks)));
+      ASSERT_EQ(count_marks(plain.rare), static_cast<std::size_t>(std::popcount(plain.rare)));
       expect_all_marks_plain(bytes);
     }
   }
@@ -70,27 +78,18 @@ TEST(line_marks, mark_chunks_equals_the_plain_loop_for_runs_at_any_alignment) {
     const std::uint32_t pick = (state >> 16) % 6;
     byte = pick < 2 ? '\n' : pick == 2 ? static_cast<char>(state >> 24) : 'x';
   }
-  using marker = void (*)(const char*, std::size_t, chunk_marks*);
-  std::vector<marker> markers{mark_chunks};
-#if defined(CARDSET_LINE_MARKS_SSE2)
-  markers.push_back(mark_chunks_sse2);
-#endif
-#if defined(CARDSET_LINE_MARKS_AVX2)
-  if (line_marks_avx2_available()) markers.push_back(mark_chunks_avx2);
-#endif
   for (std::size_t offset = 0; offset < 4; ++offset) {
     for (const std::size_t count :
          {std::size_t{0}, std::size_t{1}, std::size_t{16}, std::size_t{17}}) {
       std::vector<chunk_marks> plain(count);
       mark_chunks_plain(bytes.data() + offset, count, plain.data());
-      for (const marker mark : markers) {
+      for (const kernel_set k : testing::available_kernels()) {
         std::vector<chunk_marks> got(count);
-        mark(bytes.data() + offset, count, got.data());
+        mark_chunks(k, bytes.data() + offset, count, got.data());
         for (std::size_t c = 0; c < count; ++c) {
           ASSERT_EQ(got[c].lf, plain[c].lf) << offset << " " << c;
           ASSERT_EQ(got[c].rare, plain[c].rare) << offset << " " << c;
           ASSERT_EQ(got[c].lf_count, plain[c].lf_count) << offset << " " << c;
-          ASSERT_EQ(plain[c].lf, lf_marks_plain(bytes.data() + offset + c * 64));
         }
       }
     }

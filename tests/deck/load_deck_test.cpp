@@ -6,6 +6,8 @@
 #include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
 #include "support/memory_platform.h"
+#include "support/numbered_cards.h"
+#include "support/plain_split.h"
 #include "support/recording_platform.h"
 
 namespace cardset {
@@ -20,11 +22,11 @@ std::vector<std::string> texts_of(const deck& cards) {
 }
 
 deck_load load(const std::string& bytes, std::size_t block_size = text_reader::default_block_size,
-               std::size_t read_limit = 0) {
+               std::size_t read_limit = 0, kernel_set kernels = best_kernels()) {
   memory_platform files;
   files.set_file("deck.txt", bytes);
   files.set_read_limit(read_limit);
-  deck_load loaded = load_deck(files, "deck.txt", block_size);
+  deck_load loaded = load_deck(files, "deck.txt", kernels, block_size);
   EXPECT_EQ(files.open_file_count(), 0u);
   return loaded;
 }
@@ -64,18 +66,23 @@ const deck_case deck_cases[] = {
     {"a\n" + line2047, {"a"}},        // an unterminated tail short of the limit is ignored
 };
 
+// Every case with every kernel set (so each copy of the split runs), on
+// every block size, and against the plain one-pass split.
 TEST(load_deck, splits_lines_by_the_text_rules_on_any_block_boundary) {
   for (const auto& c : deck_cases) {
-    SCOPED_TRACE(testing::PrintToString(c.file.substr(0, 40)));
-    for (std::size_t block :
-         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{2047},
-          std::size_t{2048}, text_reader::default_block_size}) {
-      const deck_load loaded = load(c.file, block);
-      ASSERT_EQ(loaded.status, deck_status::loaded) << "block " << block;
-      EXPECT_EQ(texts_of(loaded.cards), c.cards) << "block " << block;
+    SCOPED_TRACE(::testing::PrintToString(c.file.substr(0, 40)));
+    EXPECT_EQ(testing::plain_split(c.file).cards, c.cards);
+    for (const kernel_set k : testing::available_kernels()) {
+      for (std::size_t block :
+           {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{2047},
+            std::size_t{2048}, text_reader::default_block_size}) {
+        const deck_load loaded = load(c.file, block, 0, k);
+        ASSERT_EQ(loaded.status, deck_status::loaded) << "block " << block << kernel_name(k);
+        EXPECT_EQ(texts_of(loaded.cards), c.cards) << "block " << block << kernel_name(k);
+      }
+      const deck_load trickled = load(c.file, text_reader::default_block_size, 1, k);
+      EXPECT_EQ(texts_of(trickled.cards), c.cards) << kernel_name(k);
     }
-    const deck_load trickled = load(c.file, text_reader::default_block_size, 1);
-    EXPECT_EQ(texts_of(trickled.cards), c.cards);
   }
 }
 
@@ -86,11 +93,14 @@ TEST(load_deck, refuses_a_line_longer_than_the_limit) {
         // Too long before any terminator shows, so the reader stops there.
         std::string(2048, 'y'), "a\n" + std::string(3000, 'y'),
         "a\n" + std::string(2047, 'y') + "\r\x1A"}) {
-    for (std::size_t block :
-         {std::size_t{1}, std::size_t{5}, std::size_t{2048}, text_reader::default_block_size}) {
-      const deck_load loaded = load(file, block);
-      EXPECT_EQ(loaded.status, deck_status::line_too_long) << "block " << block;
-      EXPECT_EQ(loaded.cards.size, 0);
+    EXPECT_EQ(testing::plain_split(file).status, deck_status::line_too_long);
+    for (const kernel_set k : testing::available_kernels()) {
+      for (std::size_t block :
+           {std::size_t{1}, std::size_t{5}, std::size_t{2048}, text_reader::default_block_size}) {
+        const deck_load loaded = load(file, block, 0, k);
+        EXPECT_EQ(loaded.status, deck_status::line_too_long) << "block " << block << kernel_name(k);
+        EXPECT_EQ(loaded.cards.size, 0);
+      }
     }
   }
 }
@@ -166,7 +176,7 @@ TEST(is_blank_line, pairs_lead_bytes_from_the_left) {
       {"\x1A", false},
   };
   for (const auto& [line, blank] : cases) {
-    EXPECT_EQ(is_blank_line(line), blank) << testing::PrintToString(line);
+    EXPECT_EQ(is_blank_line(line), blank) << ::testing::PrintToString(line);
   }
 }
 

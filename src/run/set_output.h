@@ -1,13 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "deal/random_source.h"
-#include "deck/deck.h"
 #include "platform/line_writer.h"
 #include "platform/platform.h"
-#include "shared/run_settings.h"
 
 namespace cardset {
 
@@ -49,11 +48,5 @@ struct report_output {
 // Prints the four report lines of one set, handing each over at its LF.
 void write_set_report(platform& system, report_output& out, std::int32_t set_number,
                       std::int32_t drawn_in_set);
-
-// Writes every set file and report, from set 1 to set_count. Fails when a set
-// file cannot be opened, or when any card line or close failed, the last set
-// included; the sets before the failure stay as written.
-[[nodiscard]] bool produce_sets(platform& system, const run_settings& settings, deck& cards,
-                                random_source& source);
 
 }  // namespace cardset

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "deal/produce_sets.h"
+#include "run/set_output.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"
 #include "support/run_fixture.h"

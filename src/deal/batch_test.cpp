@@ -1,0 +1,28 @@
+#include "deal/batch_test.h"
+
+namespace cardset {
+
+std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t largest_passing) {
+  for (std::uint64_t skipped = 0;; ++skipped) {
+    for (std::size_t j = 1; j <= batch; ++j) {
+      if (random_value_of(apply_jump(batch_jumps[j], state)) <= largest_passing) return skipped;
+    }
+    state = apply_jump(batch_jumps[batch], state);
+  }
+}
+
+std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
+                                  std::uint32_t largest_passing) {
+  switch (kernels) {
+#if defined(CARDSET_X86_KERNELS)
+    case kernel_set::avx2:
+      return skip_silent_batches_avx2(state, largest_passing);
+    case kernel_set::sse2:
+      return skip_silent_batches_sse2(state, largest_passing);
+#endif
+    default:
+      return skip_silent_batches_plain(state, largest_passing);
+  }
+}
+
+}  // namespace cardset

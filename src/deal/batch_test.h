@@ -1,0 +1,45 @@
+#pragma once
+
+// The batched walk's test: from a state, how many whole batches of visits in
+// a row hold no passing value. The plain loop is the definition; the SSE2 and
+// AVX2 versions, each in a file of its own, must give the same count.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "deal/random_source.h"
+#include "shared/processor.h"
+
+namespace cardset {
+
+// Visits are looked at in batches of this many generator values.
+inline constexpr std::size_t batch = 64;
+
+// batch_jumps[j] advances the state by j steps, for j from 0 to batch.
+inline constexpr auto batch_jumps = [] {
+  std::array<random_jump, batch + 1> jumps{};
+  for (std::size_t j = 0; j <= batch; ++j) jumps[j] = jump_of(j);
+  return jumps;
+}();
+
+// The values of the batch of visits after state, one per visit.
+inline void batch_values(std::uint32_t state, std::array<std::uint16_t, batch>& values) {
+  for (std::size_t j = 0; j < batch; ++j) {
+    values[j] = static_cast<std::uint16_t>(random_value_of(apply_jump(batch_jumps[j + 1], state)));
+  }
+}
+
+// Counts the batches from state on in which no value is at most
+// largest_passing (0 to 32767), moving state past them to the first batch
+// that holds one. Every value occurs within the state's period, so it ends.
+std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
+                                  std::uint32_t largest_passing);
+
+std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t largest_passing);
+#if defined(CARDSET_X86_KERNELS)
+std::uint64_t skip_silent_batches_sse2(std::uint32_t& state, std::uint32_t largest_passing);
+std::uint64_t skip_silent_batches_avx2(std::uint32_t& state, std::uint32_t largest_passing);
+#endif
+
+}  // namespace cardset
