@@ -21,15 +21,17 @@ else
 fi
 echo "lint: clang-format checked ${#cpp_files[@]} files in $((SECONDS - started)) s"
 
-# Includes run one way: run -> deal -> deck -> platform and shared, never up,
-# and the product never includes a test double.
-layer_faults=$(grep -rnE '^#include "(run|deal|deck|support)/' src |
+# Includes run one way: run -> deal -> deck -> platform and shared, never up;
+# dealing does no I/O, so deal/ includes nothing of the platform; and the
+# product never includes a test double.
+layer_faults=$(grep -rnE '^#include "(run|deal|deck|platform|support)/' src |
   awk -F: '{ split($1, from, "/"); match($3, /"[a-z]+\//); to = substr($3, RSTART + 1, RLENGTH - 2)
              rank["shared"] = 0; rank["platform"] = 0; rank["deck"] = 1; rank["deal"] = 2; rank["run"] = 3
-             if (to == "support" || (to != from[2] && rank[to] >= rank[from[2]])) print }')
+             if (to == "support" || (from[2] == "deal" && to == "platform") ||
+                 (to != from[2] && rank[to] >= rank[from[2]])) print }')
 if [ -n "$layer_faults" ]; then
   echo "$layer_faults"
-  echo "lint: the includes above run up a layer (run -> deal -> deck -> platform, shared) or reach a test double"
+  echo "lint: the includes above run up a layer (run -> deal -> deck -> platform, shared), reach the platform from deal/, or reach a test double"
   record_check "include layers" 1
   failed=1
 else

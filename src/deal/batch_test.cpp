@@ -11,18 +11,22 @@ std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t larg
   }
 }
 
-std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
-                                  std::uint32_t largest_passing) {
+batch_skipper skipper_for(kernel_set kernels) {
   switch (kernels) {
 #if defined(CARDSET_X86_KERNELS)
     case kernel_set::avx2:
-      return skip_silent_batches_avx2(state, largest_passing);
+      return skip_silent_batches_avx2;
     case kernel_set::sse2:
-      return skip_silent_batches_sse2(state, largest_passing);
+      return skip_silent_batches_sse2;
 #endif
     default:
-      return skip_silent_batches_plain(state, largest_passing);
+      return skip_silent_batches_plain;
   }
+}
+
+std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
+                                  std::uint32_t largest_passing) {
+  return skipper_for(kernels)(state, largest_passing);
 }
 
 }  // namespace cardset

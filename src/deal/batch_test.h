@@ -36,6 +36,11 @@ inline void batch_values(std::uint32_t state, std::array<std::uint16_t, batch>& 
 std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
                                   std::uint32_t largest_passing);
 
+// The version of skip_silent_batches for the kernels, for a walk that asks
+// once per batch and so should not choose each time.
+using batch_skipper = std::uint64_t (*)(std::uint32_t& state, std::uint32_t largest_passing);
+batch_skipper skipper_for(kernel_set kernels);
+
 std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t largest_passing);
 #if defined(CARDSET_X86_KERNELS)
 std::uint64_t skip_silent_batches_sse2(std::uint32_t& state, std::uint32_t largest_passing);

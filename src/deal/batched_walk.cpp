@@ -14,8 +14,9 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
   std::int32_t drawn = 0;
   std::uint32_t cursor = 0;  // the card of the batch's first visit
   std::uint32_t state = source.state;
+  const batch_skipper skip_silent = skipper_for(kernels);
   for (;;) {
-    const std::uint64_t skipped = skip_silent_batches(kernels, state, largest_passing);
+    const std::uint64_t skipped = skip_silent(state, largest_passing);
     if (skipped != 0) {
       cursor = static_cast<std::uint32_t>((cursor + skipped % deck_size * batch) % deck_size);
     }

@@ -7,12 +7,6 @@
 
 namespace cardset {
 
-// Plain realloc, with no huge-page hint: where the kernel defragments for
-// hinted memory, a hinted fault compacts memory on the spot, and once other
-// programs had used the memory, hinted loads were slower and far less steady
-// (docs/performance.md).
-void* reallocate_block(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
-
 char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count) {
   using texts = decltype(cards.text_bytes);
   const std::uint64_t carried = cards.text_end - carried_from;

@@ -9,12 +9,9 @@
 
 namespace cardset {
 
-// realloc, for every block the deck storage takes.
+// realloc, for every block the deck storage takes: every growth goes through
+// it, so that tests can make any one of them fail (reallocate_block.cpp).
 void* reallocate_block(void* block, std::size_t bytes);
-
-// Every growth goes through this function, so that tests can make any one of
-// them fail.
-inline void* (*growable_reallocate)(void* block, std::size_t bytes) = reallocate_block;
 
 // A growable array of plain values that reports running out of memory
 // instead of throwing. It grows with realloc, which on large blocks can move
@@ -49,7 +46,7 @@ class growable_array {
     while (wanted - size_ < count) {
       wanted = wanted > max_count() / 2 ? max_count() : wanted * 2;
     }
-    void* grown = growable_reallocate(data_, wanted * sizeof(T));
+    void* grown = reallocate_block(data_, wanted * sizeof(T));
     if (grown == nullptr) return false;
     data_ = static_cast<T*>(grown);
     capacity_ = wanted;
@@ -156,7 +153,7 @@ class segmented_array {
     if (count > segment_start(segment) + segment_length(segment) - position) return nullptr;
     while (segments_.size() <= segment) {
       if (!segments_.reserve_more(1)) return nullptr;
-      void* block = growable_reallocate(nullptr, segment_length(segments_.size()) * sizeof(T));
+      void* block = reallocate_block(nullptr, segment_length(segments_.size()) * sizeof(T));
       if (block == nullptr) return nullptr;
       segments_.push_back_reserved(static_cast<T*>(block));
     }

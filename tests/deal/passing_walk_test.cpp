@@ -7,6 +7,7 @@
 #include "deal/deal_set.h"
 #include "deal/passing_walk.h"
 #include "deck/deck.h"
+#include "support/allocation_faults.h"
 #include "support/numbered_cards.h"
 
 namespace cardset {
@@ -58,11 +59,12 @@ TEST(passing_walk, table_holds_exactly_the_passing_positions_in_order) {
 }
 
 TEST(passing_walk, reports_running_out_of_memory) {
-  const auto saved = growable_reallocate;
-  growable_reallocate = [](void*, std::size_t) -> void* { return nullptr; };
   passing_positions table;
-  const bool made = make_passing_positions(table, 0);
-  growable_reallocate = saved;
+  bool made = true;
+  {
+    const testing::allocation_faults failing(testing::allocation_faults::always);
+    made = make_passing_positions(table, 0);
+  }
   EXPECT_FALSE(made);
   EXPECT_EQ(table.largest, -1);
 }

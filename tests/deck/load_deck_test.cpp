@@ -5,6 +5,7 @@
 
 #include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
+#include "support/allocation_faults.h"
 #include "support/memory_platform.h"
 #include "support/numbered_cards.h"
 #include "support/plain_split.h"
@@ -129,10 +130,8 @@ TEST(load_deck, fails_on_a_read_error_and_closes_the_file) {
 }
 
 TEST(load_deck, reports_running_out_of_memory) {
-  const auto real = growable_reallocate;
-  growable_reallocate = [](void*, std::size_t) -> void* { return nullptr; };
+  const testing::allocation_faults failing(testing::allocation_faults::always);
   const deck_load loaded = load("a\nb\n");
-  growable_reallocate = real;
   EXPECT_EQ(loaded.status, deck_status::out_of_memory);
 }
 

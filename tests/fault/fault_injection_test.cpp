@@ -15,6 +15,7 @@
 
 #include "deck/growable_array.h"
 #include "run/run_cardset.h"
+#include "support/allocation_faults.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"
 #include "support/run_fixture.h"
@@ -358,46 +359,20 @@ TEST(fault_injection, every_failing_platform_call_gives_its_outcome) {
   }
 }
 
-// Counts deck growths and fails the one whose index (from 0) is fail_at.
-struct allocation_fault {
-  static inline std::size_t count = 0;
-  static inline std::size_t fail_at = static_cast<std::size_t>(-1);
-  static void* reallocate(void* block, std::size_t bytes) {
-    if (count++ == fail_at) return nullptr;
-    return std::realloc(block, bytes);
-  }
-};
-
-// Puts the deck's allocator hook back however the test ends.
-class allocation_hook {
- public:
-  explicit allocation_hook(std::size_t fail_at) : saved_(growable_reallocate) {
-    allocation_fault::count = 0;
-    allocation_fault::fail_at = fail_at;
-    growable_reallocate = allocation_fault::reallocate;
-  }
-  ~allocation_hook() { growable_reallocate = saved_; }
-  allocation_hook(const allocation_hook&) = delete;
-  allocation_hook& operator=(const allocation_hook&) = delete;
-
- private:
-  void* (*saved_)(void*, std::size_t);
-};
-
 TEST(fault_injection, every_failing_deck_allocation_ends_the_run_with_status_1) {
   std::size_t loops = 0;
   for (const scenario& s : scenarios()) {
     SCOPED_TRACE(s.name);
     std::size_t allocations = 0;
     {
-      allocation_hook counting(static_cast<std::size_t>(-1));
+      const testing::allocation_faults counting(testing::allocation_faults::never);
       ASSERT_EQ(run_scenario(s, std::nullopt, fault_kind::error, 1000000).status, 0);
-      allocations = allocation_fault::count;
+      allocations = counting.count();
     }
     const set_files before = sets_through(s, {}, 0);
     for (std::size_t k = 0; k < allocations; ++k) {
       SCOPED_TRACE(::testing::Message() << "allocation " << k << " of " << allocations);
-      allocation_hook failing(k);
+      const testing::allocation_faults failing(k);
       const run_result run = run_scenario(s, std::nullopt, fault_kind::error, 1000000);
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.sets, before);
