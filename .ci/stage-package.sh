@@ -109,24 +109,18 @@ record_check "manual page renders" 0
 python3 .ci/check_man_examples.py "$man_page" "$root/usr/bin/cardset"
 record_check "manual page EXAMPLES against a run" 0
 
-# The library package, unpacked into a scratch prefix: its headers, none of
-# them a test double, and a program built on its CMake package.
+# The library package, unpacked into a scratch prefix: exactly the public
+# headers of include/cardset/, and a program built on its CMake package.
 dpkg-deb -x build/package/cardset-dev_*.deb "$scratch/dev"
-mapfile -t headers < <(cd "$scratch/dev/usr/include" && find . -name '*.h' | sed 's|^\./||' | sort)
-echo "package: cardset-dev installs ${#headers[@]} headers: ${headers[*]}"
-doubles=()
-for double in tests/support/*.h; do
-  name=$(basename "$double")
-  for header in "${headers[@]}"; do
-    [ "$(basename "$header")" = "$name" ] && doubles+=("$header")
-  done
-done
-if [ ${#doubles[@]} -ne 0 ] || [ ${#headers[@]} -eq 0 ]; then
-  echo "package: cardset-dev installs test doubles (from tests/support): ${doubles[*]:-none, but no header at all}"
-  record_check "no test double installed" 1
+headers=$(cd "$scratch/dev/usr/include" && find . -name '*.h' | sed 's|^\./||' | sort)
+public=$(cd include && find cardset -name '*.h' | sort)
+echo "package: cardset-dev installs these headers:" $headers
+if [ "$headers" != "$public" ]; then
+  echo "package: cardset-dev's headers differ from include/cardset/'s:" $public
+  record_check "only the public headers installed" 1
   exit 1
 fi
-record_check "no test double installed" 0
+record_check "only the public headers installed" 0
 
 started=$SECONDS
 say "building examples/consumer against the unpacked cardset-dev"
@@ -135,9 +129,18 @@ quiet "$scratch/consumer.log" cmake -S examples/consumer -B build/consumer \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$scratch/dev/usr" \
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
 quiet "$scratch/consumer.log" cmake --build build/consumer
-first=$(build/consumer/cardset_consumer examples/english/words.txt 7 4 3 0.1)
-second=$(build/consumer/cardset_consumer examples/english/words.txt 7 4 3 0.1)
-[ "$first" = "$second" ] || { echo "package: the same seed gave different sets"; exit 1; }
-[ "$(grep -c '^(4 cards)$' <<<"$first")" -eq 3 ] || { echo "package: consumer output:"; echo "$first"; exit 1; }
+# Two runs with the same seed in copies of the English example: the same
+# report and set files, as many as config.txt asks for.
+for run in first second; do
+  mkdir -p "$scratch/$run"
+  cp examples/english/* "$scratch/$run/"
+  (cd "$scratch/$run" && "$OLDPWD/build/consumer/cardset_consumer" 7 >report.txt) ||
+    { echo "package: the consumer's run failed"; exit 1; }
+done
+diff -r "$scratch/first" "$scratch/second" >/dev/null ||
+  { echo "package: the same seed gave different sets"; exit 1; }
+wanted=$(awk '{ print $4; exit }' examples/english/config.txt)
+[ "$(find "$scratch/first" -name 'cardset_*.qzt' | wc -l)" -eq "$wanted" ] ||
+  { echo "package: the consumer wrote other than $wanted set files"; exit 1; }
 echo "package: consumer built against the library package in $((SECONDS - started)) s"
 record_check "consumer built on the library package" 0

@@ -39,21 +39,16 @@ else()
   install(FILES ${cardset_user_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()
 
-# The library, exported as cardset::core. Its include directory is
-# include/cardset, so the headers keep the names the sources use
-# ("deck/load_deck.h").
+# The library, exported as cardset::core, with its public headers only:
+# include/cardset/ (the platform interface, the native platform and the run
+# entry), included as "cardset/run_cardset.h". The other headers are the
+# library's own and may change with any release.
 set_target_properties(cardset_core PROPERTIES EXPORT_NAME core)
 install(TARGETS cardset_core EXPORT cardset_targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-if(WIN32)
-  set(cardset_other_platform posix_platform.h)
-else()
-  set(cardset_other_platform win32_platform.h)
-endif()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/cardset COMPONENT development
-        FILES_MATCHING PATTERN "*.h"
-        PATTERN ${cardset_other_platform} EXCLUDE)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/cardset
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
+        FILES_MATCHING PATTERN "*.h")
 install(EXPORT cardset_targets NAMESPACE cardset:: FILE cardsetTargets.cmake
         DESTINATION ${cardset_config_dir} COMPONENT development)
 

@@ -1,7 +1,10 @@
-// Deals sets from a deck with a seed of the caller's choosing and prints
-// them, using the cardset library instead of the tool:
-//   cardset_consumer DECK [SEED [CARDS_PER_SET [SETS [DRAW_PROBABILITY]]]]
-// The same seed gives the same sets every time.
+// Runs cardset in the working directory as the tool does, reading its
+// config.txt and writing its set files and report, but seeded with a number
+// of the caller's choosing instead of the tick count, through the installed
+// library's public headers:
+//   cardset_consumer SEED
+// The same seed gives the same set files every time. The exit status is the
+// run's: 0 when it reaches its end, 1 when it stops on a failure.
 
 #include <charconv>
 #include <cstdint>
@@ -9,78 +12,35 @@
 #include <string_view>
 #include <system_error>
 
-#include "deal/deal_set.h"
-#include "deal/random_source.h"
-#include "deal/set_completion.h"
-#include "deck/load_deck.h"
-
-#ifdef _WIN32
-#include "platform/win32_platform.h"
-using native_platform = cardset::win32_platform;
-#else
-#include "platform/posix_platform.h"
-using native_platform = cardset::posix_platform;
-#endif
+#include "cardset/native_platform.h"
+#include "cardset/run_cardset.h"
 
 namespace {
 
-// Reads a whole argument as a number; false if any of it is not one.
-template <typename number>
-bool parse_argument(std::string_view text, number& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
-}
+// The operating system's platform with a tick count fixed by the caller.
+class seeded_platform final : public cardset::platform_wrapper {
+ public:
+  seeded_platform(cardset::platform& inner, std::uint32_t seed)
+      : platform_wrapper(inner), seed_(seed) {}
+  std::uint32_t tick_count() override { return seed_; }
 
-// Prints each drawn card as one line.
-void print_card(void* /*context*/, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
+ private:
+  std::uint32_t seed_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 6) {
-    std::fprintf(stderr, "usage: %s DECK [SEED [CARDS_PER_SET [SETS [DRAW_PROBABILITY]]]]\n",
+  std::uint32_t seed = 0;
+  const std::string_view text = argc == 2 ? argv[1] : "";
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (argc != 2 || error != std::errc{} || end != text.data() + text.size()) {
+    std::fprintf(stderr, "usage: %s SEED (0 to 4294967295), in a folder that holds config.txt\n",
                  argv[0]);
     return 2;
   }
-  std::uint32_t seed_value = 2026;
-  std::int32_t cards_per_set = 5;
-  std::int32_t set_count = 3;
-  double draw_probability = 0.5;
-  if ((argc > 2 && !parse_argument(argv[2], seed_value)) ||
-      (argc > 3 && !parse_argument(argv[3], cards_per_set)) ||
-      (argc > 4 && !parse_argument(argv[4], set_count)) ||
-      (argc > 5 && !parse_argument(argv[5], draw_probability))) {
-    std::fprintf(stderr, "%s: the seed, counts and probability must be numbers\n", argv[0]);
-    return 2;
-  }
-
-  native_platform system;
-  cardset::deck_load loaded = cardset::load_deck(system, argv[1]);
-  if (loaded.status != cardset::deck_status::loaded) {
-    std::fprintf(stderr, "%s: cannot load the deck %s\n", argv[0], argv[1]);
-    return 1;
-  }
-  cardset::deck& cards = loaded.cards;
-  cardset::random_source source;
-  cardset::seed(source, seed_value);
-  if (cardset::deck_too_small(cards.size, cards_per_set) ||
-      !cardset::sets_can_complete(cards, draw_probability, cards_per_set, set_count, source)) {
-    std::fprintf(stderr, "%s: %d sets of %d cards cannot be dealt from %d cards\n", argv[0],
-                 set_count, cards_per_set, cards.size);
-    return 1;
-  }
-
-  std::uint32_t dealt_count = 0;
-  const cardset::card_writer writer{nullptr, print_card};
-  for (std::int32_t set = 1; set <= set_count; ++set) {
-    std::printf("set %d:\n", set);
-    const std::int32_t drawn =
-        cardset::deal_set(cards, draw_probability, cards_per_set, source, dealt_count, writer);
-    cardset::apply_recycle_rule(cards, dealt_count, cards.size);
-    std::printf("(%d cards)\n", drawn);
-  }
-  return 0;
+  const auto native = cardset::make_native_platform();
+  if (!native) return 1;
+  seeded_platform system(*native, seed);
+  return cardset::run_cardset(system);
 }

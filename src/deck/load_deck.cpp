@@ -107,14 +107,22 @@ constexpr std::array<bool, 256> make_may_be_blank() {
 }
 constexpr auto may_be_blank = make_may_be_blank();
 
-// Where the split of one piece stands.
-struct split_state {
+// Where the split of a piece stands. Its lines stay where they landed, their
+// LF serving as the separator after the text, until a line is dropped
+// (blank) or cut (zero byte): from then on the piece's later lines are moved
+// down behind the last kept text.
+struct line_cursor {
   char* base;                   // the byte at base_position
   std::uint64_t base_position;  // the start of the line carried into the piece
   std::uint64_t line_start;     // the line being read
-  std::uint64_t kept_end;       // the end of the texts kept so far
+  std::uint64_t moved_end;      // the end of the kept texts, once lines are moved
   std::int32_t size;            // cards so far
   bool may_hold_zero;           // the piece, or the line carried into it, has a zero byte
+  // Lines stay where they landed and hold no zero byte: the common line's
+  // shortcuts apply, and the kept texts end where the line being read starts.
+  bool in_place;
+
+  std::uint64_t kept_end() const { return in_place ? line_start : moved_end; }
   char* at(std::uint64_t position) const { return base + (position - base_position); }
 };
 
@@ -162,138 +170,153 @@ class deck_builder {
   }
 
  private:
-  deck_status any_line(split_state& split, std::uint64_t lf);
+  // The line rule, for a line ending at lf however it stands.
+  deck_status any_line(line_cursor& at, std::uint64_t lf);
 
   deck& cards_;
   std::uint64_t line_start_ = 0;  // where the line being read begins among the texts
 };
 
-// Any line, however it stands: too long, blank, with a zero byte, after a
-// dropped line, one whose start its group notes.
-deck_status deck_builder::any_line(split_state& split, std::uint64_t lf) {
-  const std::uint64_t length = lf - split.line_start;
+// The rule for every line, stated once: too long fails; the text is cut at
+// its first zero byte; an empty or blank text is dropped; any other becomes
+// the next card, its start noted where its group keeps one, moved down
+// behind the last kept text when lines no longer stay in place. The split's
+// shortcuts below take only lines whose outcome here is plain.
+deck_status deck_builder::any_line(line_cursor& at, std::uint64_t lf) {
+  const std::uint64_t length = lf - at.line_start;
   if (length > max_line_bytes) return deck_status::line_too_long;
-  const char* const line = split.at(split.line_start);
+  const char* const line = at.at(at.line_start);
   auto text_length = static_cast<std::size_t>(length);
-  if (split.may_hold_zero) {
+  if (at.may_hold_zero) {
     if (const void* zero = std::memchr(line, '\0', text_length)) {
       text_length = static_cast<std::size_t>(static_cast<const char*>(zero) - line);
     }
   }
+  std::uint64_t kept_end = at.kept_end();
   const bool keep = text_length != 0 && (!may_be_blank[static_cast<unsigned char>(line[0])] ||
                                          !is_blank_line({line, text_length}));
   if (keep) {
-    if (split.size == INT32_MAX) return deck_status::out_of_memory;
-    if (!note_card_start(cards_, static_cast<std::size_t>(split.size), split.kept_end)) {
+    if (at.size == INT32_MAX) return deck_status::out_of_memory;
+    if (!note_card_start(cards_, static_cast<std::size_t>(at.size), kept_end)) {
       return deck_status::out_of_memory;
     }
-    if (split.kept_end != split.line_start || text_length != length) {
-      char* const kept = split.at(split.kept_end);
+    if (kept_end != at.line_start || text_length != length) {
+      char* const kept = at.at(kept_end);
       std::memmove(kept, line, text_length);
       kept[text_length] = card_separator;
     }
-    ++split.size;
-    split.kept_end += text_length + 1;
+    ++at.size;
+    kept_end += text_length + 1;
   }
-  split.line_start = lf + 1;
+  at.line_start = lf + 1;
+  at.moved_end = kept_end;
+  at.in_place = !at.may_hold_zero && kept_end == at.line_start;
   return deck_status::loaded;
 }
+
+// The shortcuts of one piece's split, for for_each_lf: the common line (kept
+// where it landed, not blank, no zero byte, its start not noted by its group)
+// takes a few instructions, and 64 bytes of common lines are taken at once;
+// any other line goes to the rule.
+class piece_split {
+ public:
+  piece_split(deck& cards, line_cursor& at, std::uint64_t piece_start)
+      : cards_(cards), at_(at), piece_start_(piece_start) {}
+
+  // 64 bytes of common lines at once: the line carried in ends there and is
+  // short enough, and no line that starts there may be blank (nor starts with
+  // another rare byte: those go line by line too). A line's start is checked
+  // in the chunk that holds it, so the line carried in is mostly known clean.
+  chunk_outcome operator()(std::size_t offset, const chunk_marks& marks) {
+    const std::uint64_t starts = marks.lf << 1 | start_carried_;
+    const std::uint64_t starts_here = start_carried_;
+    start_carried_ = marks.lf >> 63;
+    if (marks.lf == 0) {
+      // Nothing ends here; a line that starts here is the one carried on.
+      if (starts_here != 0) first_clean_ = (marks.rare & 1) == 0;
+      return chunk_outcome::taken;
+    }
+    const auto ending = static_cast<std::int32_t>(marks.lf_count);
+    const std::uint64_t first_length = piece_start_ + offset +
+                                       static_cast<std::size_t>(std::countr_zero(marks.lf)) -
+                                       at_.line_start;
+    if (!at_.in_place || (marks.rare & starts) != 0 || first_length - 1 >= max_line_bytes ||
+        ending > INT32_MAX - at_.size ||
+        (!first_clean_ && starts_here == 0 &&
+         may_be_blank[static_cast<unsigned char>(*at_.at(at_.line_start))])) {
+      first_clean_ = false;
+      return chunk_outcome::declined;
+    }
+    // The cards among them whose start their group notes: about one chunk in two.
+    const auto first_card = static_cast<std::size_t>(at_.size);
+    const std::size_t first_noted = (first_card + half_group - 1) & ~(half_group - 1);
+    if (first_noted < first_card + static_cast<std::size_t>(ending) &&
+        !note_chunk_starts(cards_, first_card, first_noted - first_card, marks.lf_count, marks.lf,
+                           at_.line_start, piece_start_ + offset + 1)) {
+      return chunk_outcome::out_of_memory;
+    }
+    at_.size += ending;
+    at_.line_start =
+        piece_start_ + offset + static_cast<std::size_t>(64 - std::countl_zero(marks.lf));
+    // Checked among starts above, or, after an LF in the last byte, by the next chunk.
+    first_clean_ = true;
+    return chunk_outcome::taken;
+  }
+
+  // One line, ending with the LF at offset.
+  template <typename rule>
+  deck_status line(std::size_t offset, rule& any_line) {
+    const std::uint64_t lf = piece_start_ + offset;
+    const std::uint64_t length = lf - at_.line_start;
+    const auto first = static_cast<unsigned char>(*at_.at(at_.line_start));
+    if (at_.in_place && length - 1 < max_line_bytes && !may_be_blank[first] &&
+        (static_cast<std::uint32_t>(at_.size) & noted_mask) != 0 && at_.size != INT32_MAX) {
+      ++at_.size;
+      at_.line_start = lf + 1;
+      return deck_status::loaded;
+    }
+    return any_line(at_, lf);
+  }
+
+ private:
+  deck& cards_;
+  line_cursor& at_;
+  std::uint64_t piece_start_;
+  bool first_clean_ = false;         // the line at line_start starts with no rare byte
+  std::uint64_t start_carried_ = 0;  // 1: the last chunk ended with an LF
+};
 
 template <kernel_set kernels>
 deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   // Everything below is in one segment, addressed from the carried line's start.
   const std::uint64_t piece_start = cards_.text_end;
-  split_state split{};
-  split.base_position = line_start_;
-  split.base = place - (piece_start - line_start_);
-  split.line_start = line_start_;
-  split.kept_end = line_start_;
-  split.size = cards_.size;
+  line_cursor at{};
+  at.base_position = line_start_;
+  at.base = place - (piece_start - line_start_);
+  at.line_start = line_start_;
+  at.moved_end = line_start_;
+  at.size = cards_.size;
   cards_.text_end += arrived;
   // One look for zero bytes per piece, from the start of the line carried into it.
-  split.may_hold_zero =
-      std::memchr(split.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) !=
+  at.may_hold_zero =
+      std::memchr(at.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) !=
       nullptr;
+  at.in_place = !at.may_hold_zero;
 
-  // The common line (kept where it landed, not blank, no zero byte, its start
-  // not noted by its group) takes a few instructions, in locals the compiler can
-  // keep in registers; any other goes to any_line.
-  std::uint64_t line_start = split.line_start;
-  std::int32_t size = split.size;
-  bool in_place = !split.may_hold_zero;  // lines stay where they landed
-  const char* const base = split.base;
-  const std::uint64_t base_position = split.base_position;
-  // 64 bytes of common lines at once: the line carried in ends there and is
-  // short enough, and no line that starts there may be blank (nor starts with
-  // another rare byte: those go line by line too). A line's start is checked
-  // in the chunk that holds it, so the line carried in is mostly known clean.
-  bool first_clean = false;         // the line at line_start starts with no rare byte
-  std::uint64_t start_carried = 0;  // 1: the last chunk ended with an LF
-  const auto on_chunk = [&](std::size_t at, const chunk_marks& marks) {
-    const std::uint64_t starts = marks.lf << 1 | start_carried;
-    const std::uint64_t starts_here = start_carried;
-    start_carried = marks.lf >> 63;
-    if (marks.lf == 0) {
-      // Nothing ends here; a line that starts here is the one carried on.
-      if (starts_here != 0) first_clean = (marks.rare & 1) == 0;
-      return chunk_outcome::taken;
-    }
-    const auto ending = static_cast<std::int32_t>(marks.lf_count);
-    const std::uint64_t first_length =
-        piece_start + at + static_cast<std::size_t>(std::countr_zero(marks.lf)) - line_start;
-    if (!in_place || (marks.rare & starts) != 0 || first_length - 1 >= max_line_bytes ||
-        ending > INT32_MAX - size ||
-        (!first_clean && starts_here == 0 &&
-         may_be_blank[static_cast<unsigned char>(base[line_start - base_position])])) {
-      first_clean = false;
-      return chunk_outcome::declined;
-    }
-    // The cards among them whose start their group notes: about one chunk in two.
-    const auto first_card = static_cast<std::size_t>(size);
-    const std::size_t first_noted = (first_card + half_group - 1) & ~(half_group - 1);
-    if (first_noted < first_card + static_cast<std::size_t>(ending) &&
-        !note_chunk_starts(cards_, first_card, first_noted - first_card, marks.lf_count, marks.lf,
-                           line_start, piece_start + at + 1)) {
-      return chunk_outcome::out_of_memory;
-    }
-    size += ending;
-    line_start = piece_start + at + static_cast<std::size_t>(64 - std::countl_zero(marks.lf));
-    // Checked among starts above, or, after an LF in the last byte, by the next chunk.
-    first_clean = true;
-    return chunk_outcome::taken;
-  };
-  const auto on_lf = [&](std::size_t offset) {
-    const std::uint64_t lf = piece_start + offset;
-    const std::uint64_t length = lf - line_start;
-    const auto first = static_cast<unsigned char>(base[line_start - base_position]);
-    if (in_place && length - 1 < max_line_bytes && !may_be_blank[first] &&
-        (static_cast<std::uint32_t>(size) & noted_mask) != 0 && size != INT32_MAX) {
-      ++size;
-      line_start = lf + 1;
-      return deck_status::loaded;
-    }
-    split.line_start = line_start;
-    split.kept_end = in_place ? line_start : split.kept_end;
-    split.size = size;
-    const deck_status status = any_line(split, lf);
-    line_start = split.line_start;
-    size = split.size;
-    in_place = !split.may_hold_zero && split.kept_end == line_start;
-    return status;
-  };
-  const deck_status status = for_each_lf<kernels>(place, arrived, on_chunk, on_lf);
-  if (in_place) split.kept_end = line_start;
-  split.line_start = line_start;
-  cards_.size = size;
+  piece_split split(cards_, at, piece_start);
+  const auto any = [this](line_cursor& cursor, std::uint64_t lf) { return any_line(cursor, lf); };
+  const auto on_lf = [&](std::size_t offset) { return split.line(offset, any); };
+  const deck_status status = for_each_lf<kernels>(place, arrived, split, on_lf);
+  cards_.size = at.size;
   if (status != deck_status::loaded) return status;
 
   // The start of a line that goes on in the next piece, or an unterminated last line.
-  std::uint64_t pending = cards_.text_end - split.line_start;
-  if (split.kept_end != split.line_start) {
-    std::memmove(split.at(split.kept_end), split.at(split.line_start),
-                 static_cast<std::size_t>(pending));
+  const std::uint64_t pending = cards_.text_end - at.line_start;
+  const std::uint64_t kept_end = at.kept_end();
+  if (kept_end != at.line_start) {
+    std::memmove(at.at(kept_end), at.at(at.line_start), static_cast<std::size_t>(pending));
   }
-  line_start_ = split.kept_end;
+  line_start_ = kept_end;
   // Too long already, whether or not a terminator would follow: stop here, so
   // that a source that never sends one (a device, a silent pipe) cannot keep
   // the reader going for ever.

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "deck/deck.h"
-#include "platform/platform.h"
+#include "cardset/platform.h"
 #include "platform/text_reader.h"
 #include "shared/processor.h"
 

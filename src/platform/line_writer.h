@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "cardset/platform.h"
 
 namespace cardset {
 

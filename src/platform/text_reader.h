@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/platform.h"
+#include "cardset/platform.h"
 
 namespace cardset {
 

@@ -1,17 +1,11 @@
 // The entry: wires the real platform to the run. Arguments and environment
 // are deliberately not read.
 
-#include "run/run_cardset.h"
-
-#ifdef _WIN32
-#include "platform/win32_platform.h"
-using native_platform = cardset::win32_platform;
-#else
-#include "platform/posix_platform.h"
-using native_platform = cardset::posix_platform;
-#endif
+#include "cardset/native_platform.h"
+#include "cardset/run_cardset.h"
 
 int main() {
-  native_platform system;
-  return cardset::run_cardset(system);
+  const auto system = cardset::make_native_platform();
+  if (!system) return 1;
+  return cardset::run_cardset(*system);
 }

@@ -5,7 +5,7 @@
 #include "deal/random_source.h"
 #include "deal/walk_plan.h"
 #include "deck/deck.h"
-#include "platform/platform.h"
+#include "cardset/platform.h"
 
 namespace cardset {
 

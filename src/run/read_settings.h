@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/platform.h"
+#include "cardset/platform.h"
 #include "platform/text_reader.h"
 #include "shared/run_settings.h"
 

@@ -1,8 +1,9 @@
-#include "run/run_cardset.h"
+#include "cardset/run_cardset.h"
 
 #include <new>
 
 #include "deal/random_source.h"
+#include "shared/processor.h"
 #include "deal/set_completion.h"
 #include "deal/walk_plan.h"
 #include "deck/load_deck.h"
@@ -55,10 +56,10 @@ int run_stages(platform& system, kernel_set kernels) {
 
 }  // namespace
 
-int run_cardset(platform& system, kernel_set kernels) {
+int run_cardset(platform& system) {
   // Running out of memory has no status of its own: it ends the run as a failure.
   try {
-    return run_stages(system, kernels);
+    return run_stages(system, best_kernels());
   } catch (const std::bad_alloc&) {
     return status_failure;
   }

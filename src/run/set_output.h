@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/line_writer.h"
-#include "platform/platform.h"
+#include "cardset/platform.h"
 
 namespace cardset {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "deck/growable_array.h"
-#include "run/run_cardset.h"
+#include "cardset/run_cardset.h"
 #include "support/allocation_faults.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"
@@ -72,33 +72,31 @@ std::vector<scenario> scenarios() {
 
 // Fails every call past a budget, and says so: a run that keeps calling the
 // platform would otherwise never end.
-class call_budget final : public platform {
+class call_budget final : public platform_wrapper {
  public:
-  call_budget(platform& inner, std::size_t budget) : inner_(inner), left_(budget) {}
+  call_budget(platform& inner, std::size_t budget) : platform_wrapper(inner), left_(budget) {}
   bool exceeded() const { return exceeded_; }
 
-  std::uint32_t tick_count() override { return inner_.tick_count(); }
   std::optional<file_handle> open_for_reading(std::string_view name) override {
     if (!spend()) return std::nullopt;
-    return inner_.open_for_reading(name);
+    return platform_wrapper::open_for_reading(name);
   }
   std::optional<file_handle> open_for_writing(std::string_view name) override {
     if (!spend()) return std::nullopt;
-    return inner_.open_for_writing(name);
+    return platform_wrapper::open_for_writing(name);
   }
   io_result read(file_handle file, std::span<char> buffer) override {
     if (!spend()) return {false, 0};
-    return inner_.read(file, buffer);
+    return platform_wrapper::read(file, buffer);
   }
   io_result write(file_handle file, std::span<const char> bytes) override {
     if (!spend()) return {false, 0};
-    return inner_.write(file, bytes);
+    return platform_wrapper::write(file, bytes);
   }
   io_result write_standard_output(std::span<const char> bytes) override {
     if (!spend()) return {false, 0};
-    return inner_.write_standard_output(bytes);
+    return platform_wrapper::write_standard_output(bytes);
   }
-  bool close(file_handle file) override { return inner_.close(file); }
 
  private:
   bool spend() {
@@ -109,7 +107,6 @@ class call_budget final : public platform {
     --left_;
     return true;
   }
-  platform& inner_;
   std::size_t left_;
   bool exceeded_ = false;
 };

@@ -5,7 +5,7 @@ namespace cardset {
 std::uint32_t recording_platform::tick_count() {
   // Reading the clock cannot fail; an injected fault here changes nothing.
   const bool injected = failing_now();
-  const std::uint32_t ticks = inner_.tick_count();
+  const std::uint32_t ticks = inner().tick_count();
   calls_.push_back({call_kind::tick_count, {}, {}, 0, true, injected});
   return ticks;
 }
@@ -15,8 +15,8 @@ std::optional<file_handle> recording_platform::record_open(call_kind kind, std::
     calls_.push_back({kind, std::string(name), {}, 0, false, true});
     return std::nullopt;
   }
-  const auto file = kind == call_kind::open_for_reading ? inner_.open_for_reading(name)
-                                                        : inner_.open_for_writing(name);
+  const auto file = kind == call_kind::open_for_reading ? inner().open_for_reading(name)
+                                                        : inner().open_for_writing(name);
   calls_.push_back(
       {kind, std::string(name), file.value_or(file_handle{}), 0, file.has_value(), false});
   return file;
@@ -35,7 +35,7 @@ io_result recording_platform::read(file_handle file, std::span<char> buffer) {
     calls_.push_back({call_kind::read, {}, file, buffer.size(), false, true});
     return {false, 0};
   }
-  const io_result result = inner_.read(file, buffer);
+  const io_result result = inner().read(file, buffer);
   calls_.push_back({call_kind::read, {}, file, buffer.size(), result.ok, false});
   return result;
 }
@@ -49,7 +49,7 @@ io_result recording_platform::write_through(call_kind kind, file_handle file,
   }
   const std::span<const char> taken = injected ? bytes.first(bytes.size() / 2) : bytes;
   const io_result result =
-      kind == call_kind::write ? inner_.write(file, taken) : inner_.write_standard_output(taken);
+      kind == call_kind::write ? inner().write(file, taken) : inner().write_standard_output(taken);
   calls_.push_back({kind, {}, file, bytes.size(), result.ok, injected});
   return result;
 }
@@ -66,11 +66,11 @@ bool recording_platform::close(file_handle file) {
   if (failing_now()) {
     // A failed close still releases the file, as on the real systems; what
     // the inner close says is replaced by the injected failure.
-    (void)inner_.close(file);
+    (void)inner().close(file);
     calls_.push_back({call_kind::close, {}, file, 0, false, true});
     return false;
   }
-  const bool ok = inner_.close(file);
+  const bool ok = inner().close(file);
   calls_.push_back({call_kind::close, {}, file, 0, ok, false});
   return ok;
 }

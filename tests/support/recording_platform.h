@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "cardset/platform.h"
 
 namespace cardset {
 
@@ -35,9 +35,9 @@ enum class fault_kind {
 
 // Wraps another platform, records every call in order, and can make any
 // single call fail: the one whose index (from 0) is fail_at.
-class recording_platform final : public platform {
+class recording_platform final : public platform_wrapper {
  public:
-  explicit recording_platform(platform& inner) : inner_(inner) {}
+  explicit recording_platform(platform& inner) : platform_wrapper(inner) {}
 
   void fail_call(std::size_t index, fault_kind kind = fault_kind::error) {
     fail_at_ = index;
@@ -59,7 +59,6 @@ class recording_platform final : public platform {
   std::optional<file_handle> record_open(call_kind kind, std::string_view name);
   io_result write_through(call_kind kind, file_handle file, std::span<const char> bytes);
 
-  platform& inner_;
   std::vector<call_record> calls_;
   std::size_t fail_at_ = static_cast<std::size_t>(-1);
   fault_kind fault_ = fault_kind::error;

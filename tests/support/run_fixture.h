@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_cardset.h"
+#include "cardset/run_cardset.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"
 

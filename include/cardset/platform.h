@@ -66,4 +66,36 @@ class platform {
   [[nodiscard]] virtual bool close(file_handle file) = 0;
 };
 
+// Forwards every call to another platform, so that a wrapper (a fixed tick
+// count, a record of the calls, injected faults) overrides only what it
+// changes. The other platform must outlive the wrapper.
+class platform_wrapper : public platform {
+ public:
+  explicit platform_wrapper(platform& inner) : inner_(inner) {}
+
+  std::uint32_t tick_count() override { return inner_.tick_count(); }
+  std::optional<file_handle> open_for_reading(std::string_view name) override {
+    return inner_.open_for_reading(name);
+  }
+  std::optional<file_handle> open_for_writing(std::string_view name) override {
+    return inner_.open_for_writing(name);
+  }
+  io_result read(file_handle file, std::span<char> buffer) override {
+    return inner_.read(file, buffer);
+  }
+  io_result write(file_handle file, std::span<const char> bytes) override {
+    return inner_.write(file, bytes);
+  }
+  io_result write_standard_output(std::span<const char> bytes) override {
+    return inner_.write_standard_output(bytes);
+  }
+  bool close(file_handle file) override { return inner_.close(file); }
+
+ protected:
+  platform& inner() { return inner_; }
+
+ private:
+  platform& inner_;
+};
+
 }  // namespace cardset
