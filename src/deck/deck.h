@@ -58,7 +58,8 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
 // Notes the start of the card numbered index, the next one, where its group
 // keeps one. False when memory runs out. Always inline: the loader's split
 // calls it for every card, and a call would cost more than its work.
-[[nodiscard, gnu::always_inline]] inline bool note_card_start(deck& cards, std::size_t index, std::uint64_t start) {
+[[nodiscard, gnu::always_inline]] inline bool note_card_start(deck& cards, std::size_t index,
+                                                              std::uint64_t start) {
   const std::size_t in_group = index & ((std::size_t{1} << deck_group_shift) - 1);
   if (in_group == 0) return cards.group_starts.push_back(start);
   if (in_group != half_group) return true;

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "deck/deck.h"
 #include "cardset/platform.h"
+#include "deck/deck.h"
 #include "platform/text_reader.h"
 #include "shared/processor.h"
 

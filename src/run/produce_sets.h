@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "cardset/platform.h"
 #include "deal/random_source.h"
 #include "deal/walk_plan.h"
 #include "deck/deck.h"
-#include "cardset/platform.h"
 
 namespace cardset {
 

@@ -3,12 +3,12 @@
 #include <new>
 
 #include "deal/random_source.h"
-#include "shared/processor.h"
 #include "deal/set_completion.h"
 #include "deal/walk_plan.h"
 #include "deck/load_deck.h"
 #include "run/produce_sets.h"
 #include "run/read_settings.h"
+#include "shared/processor.h"
 
 namespace cardset {
 namespace {

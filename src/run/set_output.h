@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line_writer.h"
 #include "cardset/platform.h"
+#include "platform/line_writer.h"
 
 namespace cardset {
 

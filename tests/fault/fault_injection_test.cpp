@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "deck/growable_array.h"
 #include "cardset/run_cardset.h"
+#include "deck/growable_array.h"
 #include "support/allocation_faults.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"
