@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/c_name.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -13,22 +15,9 @@
 namespace cardset {
 namespace {
 
-constexpr std::size_t max_name_bytes = 4096;
-
 // One ReadFile or WriteFile moves at most this much; the count is a DWORD,
 // and a shorter transfer is allowed by the interface.
 constexpr std::size_t max_transfer = std::size_t{1} << 30;
-
-// Copies a name into a zero-terminated buffer; fails when it holds a zero byte
-// or does not fit, rather than opening a shorter name.
-bool to_c_name(std::string_view name, char (&out)[max_name_bytes + 1]) {
-  if (name.size() > max_name_bytes || name.find('\0') != std::string_view::npos) {
-    return false;
-  }
-  std::memcpy(out, name.data(), name.size());
-  out[name.size()] = '\0';
-  return true;
-}
 
 HANDLE handle_of(file_handle file) { return reinterpret_cast<HANDLE>(file.value); }
 file_handle file_handle_of(HANDLE handle) { return {reinterpret_cast<std::intptr_t>(handle)}; }
