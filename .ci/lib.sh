@@ -121,6 +121,7 @@ native_reference() {
   fi
   reference_entry=$PWD/build/native-reference/tests/cardset_fixed_tick
   say "native build for the byte comparison in build/native-reference (about 30 s on 2 cores)"
+  local started=$SECONDS
   mkdir -p build
   {
     cmake -S . -B build/native-reference -DCMAKE_BUILD_TYPE=Release &&
@@ -130,4 +131,5 @@ native_reference() {
     echo "the native build for the byte comparison failed" >&2
     return 1
   }
+  echo "native build for the byte comparison in $((SECONDS - started)) s"
 }
