@@ -108,3 +108,28 @@ stage() {
 }
 
 jobs_flag() { echo "-j$(nproc 2>/dev/null || echo 2)"; }
+
+# native_reference: sets reference_entry to the native fixed-tick entry that
+# the cross-builds are compared with byte for byte: the build-test stage's
+# when it is newer than every source, else one built in build/native-reference
+# (its output in build/native-reference.log, shown on failure).
+native_reference() {
+  reference_entry=$PWD/build/default/tests/cardset_fixed_tick
+  if [ -x "$reference_entry" ] &&
+    [ -z "$(find src tests/support CMakeLists.txt -newer "$reference_entry" -print -quit)" ]; then
+    return 0
+  fi
+  reference_entry=$PWD/build/native-reference/tests/cardset_fixed_tick
+  say "native build for the byte comparison in build/native-reference (about 30 s on 2 cores)"
+  local started=$SECONDS
+  mkdir -p build
+  {
+    cmake -S . -B build/native-reference -DCMAKE_BUILD_TYPE=Release &&
+      cmake --build build/native-reference --target cardset_fixed_tick "$(jobs_flag)"
+  } >build/native-reference.log 2>&1 || {
+    cat build/native-reference.log
+    echo "the native build for the byte comparison failed" >&2
+    return 1
+  }
+  echo "native build for the byte comparison in $((SECONDS - started)) s"
+}

@@ -159,27 +159,9 @@ run_archive() {
   local top=$1 loader=$2 status=0
   (cd "$top/examples/english" && "$loader" ../../cardset.exe </dev/null >report.txt 2>/dev/null) || status=$?
   [ "$status" -eq 0 ] || { echo "windows: $top/cardset.exe ended with status $status" >&2; return 1; }
-  python3 - "$top/examples/english" <<'EOF'
-import os
-import sys
-
-folder = sys.argv[1]
-def read(name):
-    with open(os.path.join(folder, name), "rb") as f:
-        return f.read()
-deck_name, _, per_set, sets = read("config.txt").split()[:4]
-per_set, sets = int(per_set), int(sets)
-cards = set(read(deck_name.decode()).replace(b"\r\n", b"\n").split(b"\n")[:-1])
-expected = b"".join(b"\r\nSet: %d\r\nCards out: %d\r\n\r\n" % (n, per_set) for n in range(1, sets + 1))
-assert read("report.txt") == expected, f"report: {read('report.txt')!r}"
-for n in range(1, sets + 1):
-    lines = read(f"cardset_{n}.qzt").split(b"\r\n")
-    assert lines[-1] == b"" and len(lines) == per_set + 1, f"set {n}: {lines!r}"
-    drawn = lines[:-1]
-    assert len(set(drawn)) == per_set and set(drawn) <= cards, f"set {n}: {drawn!r}"
-assert not os.path.exists(os.path.join(folder, f"cardset_{sets + 1}.qzt"))
-print(f"windows: {sets} sets of {per_set} distinct deck lines and the report in CR LF")
-EOF
+  local checked
+  checked=$(python3 .ci/check_example_run.py "$top/examples/english")
+  echo "windows: $checked"
 }
 
 timed "packages" need_packages cmake make g++ libgtest-dev python3 groff-base \
@@ -216,16 +198,9 @@ fi
 timed "windows build" quiet build/windows.log \
   bash -c 'cmake --preset windows && cmake --build --preset windows "$1"' - "$(jobs_flag)"
 
-# The Linux side of the comparison, the fixed-tick entry: the build-test
-# stage's when it is newer than every source, else a build of its own.
-linux_entry=build/default/tests/cardset_fixed_tick
-if [ ! -x "$linux_entry" ] || [ -n "$(find src tests/support CMakeLists.txt -newer "$linux_entry" -print -quit)" ]; then
-  linux_entry=build/linux-for-windows-check/tests/cardset_fixed_tick
-  timed "linux build for the comparison" quiet build/linux-for-windows-check.log \
-    bash -c 'cmake -S . -B build/linux-for-windows-check -DCMAKE_BUILD_TYPE=Release &&
-             cmake --build build/linux-for-windows-check --target cardset_fixed_tick "$1"' - "$(jobs_flag)"
-fi
-export CARDSET_LINUX_FIXED_TICK=$PWD/$linux_entry CARDSET_CROSS_PLATFORM_REQUIRED=1
+# The Linux side of the comparison, the native fixed-tick entry.
+native_reference
+export CARDSET_REFERENCE_FIXED_TICK=$reference_entry CARDSET_CROSS_PLATFORM_REQUIRED=1
 
 wait "$wineboot64_pid" || { cat "$prefix64.log"; exit 1; }
 echo "windows: 64-bit wine prefix ready $((SECONDS - wine_started)) s after its start"
@@ -241,7 +216,7 @@ run_suite() {
   record_ctest "build/$preset"
   [ "$status" -eq 0 ] || return "$status"
   timed "$bits cross-platform comparison" env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
-    CARDSET_WINE="$loader" CARDSET_WINDOWS_FIXED_TICK="$PWD/build/$preset/tests/cardset_fixed_tick.exe" \
+    CARDSET_OTHER_LOADER="$loader" CARDSET_OTHER_FIXED_TICK="$PWD/build/$preset/tests/cardset_fixed_tick.exe" \
     bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform' \
     >"build/cross-platform-$preset.log" 2>&1 || status=$?
   cat "build/cross-platform-$preset.log"

@@ -7,7 +7,8 @@
 #                find_package(cardset) finds, exporting cardset::core
 #
 # Packages (cpack from the build folder):
-#   Linux   -G DEB: cardset (runtime) and cardset-dev (development)
+#   Linux   -G DEB: cardset (runtime) and cardset-dev (development); for a
+#           cross-build (cpack --preset linux-arm64) of the target's architecture
 #   Windows -G ZIP (cpack --preset windows or windows-32): one archive of the
 #           runtime component, cardset-<version>-win64.zip or -win32.zip, for
 #           unpacking and running
@@ -104,6 +105,20 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME cardset)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+  if(CMAKE_CROSSCOMPILING)
+    # Debian's names for the processors, where they differ from the compiler's.
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+    else()
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+    endif()
+    # dpkg-shlibdeps cannot scan a program for another processor without that
+    # processor's libraries installed through dpkg, so the dependencies are
+    # stated: what the scan gives for the native build of the same compiler
+    # and C library (GLIBC_2.34, GLIBCXX_3.4.29, GCC_3.0 at the most).
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS OFF)
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11)")
+  endif()
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
       "tool that deals sets of cards from a deck file
 cardset reads four settings from config.txt, loads a deck file of one card

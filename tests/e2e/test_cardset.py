@@ -1,6 +1,7 @@
 """End-to-end runs of the built cardset on real files in scratch folders."""
 
 import os
+import shlex
 import signal
 import subprocess
 import unittest
@@ -120,8 +121,8 @@ class standard_output_faults(unittest.TestCase):
 
     def test_closed_standard_output(self):
         with scratch_folder(self.CONFIG) as folder:
-            done = subprocess.run(tool.TOOL + " >&-", shell=True, cwd=folder.path,
-                                  capture_output=True, timeout=60)
+            done = subprocess.run(shlex.join(tool.command(tool.TOOL)) + " >&-", shell=True,
+                                  cwd=folder.path, capture_output=True, timeout=60)
             self.assertEqual(done.returncode, 0)
             self.assertEqual(done.stderr, b"")
             self.check_sets_written(folder)
@@ -130,7 +131,7 @@ class standard_output_faults(unittest.TestCase):
         with scratch_folder(self.CONFIG) as folder:
             read_end, write_end = os.pipe()
             os.close(read_end)
-            done = subprocess.run([tool.TOOL], cwd=folder.path, stdout=write_end,
+            done = subprocess.run(tool.command(tool.TOOL), cwd=folder.path, stdout=write_end,
                                   stderr=subprocess.PIPE, timeout=60)
             os.close(write_end)
             self.assertNotEqual(done.returncode, -signal.SIGPIPE)

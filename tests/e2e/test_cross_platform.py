@@ -1,12 +1,16 @@
-"""The Linux and the Windows build, given the same inputs and tick count,
-leave the same bytes behind: every set file, the report and the exit status.
+"""Two builds, given the same inputs and tick count, leave the same bytes
+behind: every set file, the report and the exit status.
 
-Both fixed-tick entries are needed. Each is found in this order:
-- Linux: CARDSET_LINUX_FIXED_TICK; CARDSET_FIXED_TICK when this is a Linux
-  build; build/linux-for-windows-check, then build/default.
-- Windows: CARDSET_WINDOWS_FIXED_TICK; CARDSET_FIXED_TICK when this is a
-  Windows build; build/windows. It runs under CARDSET_EMULATOR when this is a
-  Windows build, else CARDSET_WINE, else Debian's wine64 loader.
+The reference is a native build; the other is a build for another platform,
+run under its loader (wine64 for Windows, qemu for another processor). Each is
+a fixed-tick entry with an optional loader, a shell-quoted command line, found
+in this order:
+- reference: CARDSET_REFERENCE_FIXED_TICK, run under CARDSET_REFERENCE_LOADER
+  when that is set; CARDSET_FIXED_TICK when this is a native build;
+  build/default.
+- other: CARDSET_OTHER_FIXED_TICK, run under CARDSET_OTHER_LOADER when that is
+  set; CARDSET_FIXED_TICK under CARDSET_EMULATOR when this is a cross build;
+  build/windows under Debian's wine64 loader.
 The check is skipped when one is missing, unless CARDSET_CROSS_PLATFORM_REQUIRED
 is 1: then a missing build is a failure, so that CI cannot skip it silently.
 """
@@ -28,27 +32,37 @@ def first_existing(*paths):
     return next((p for p in paths if p and os.path.isfile(p)), None)
 
 
-def linux_entry():
-    own = OWN_ENTRY if not EMULATOR else ""
-    return first_existing(
-        os.environ.get("CARDSET_LINUX_FIXED_TICK", ""), own,
-        os.path.join(ROOT, "build", "linux-for-windows-check", "tests", "cardset_fixed_tick"),
-        os.path.join(ROOT, "build", "default", "tests", "cardset_fixed_tick"))
+def loader_found(loader):
+    return not loader or bool(shutil.which(loader[0]))
 
 
-def windows_command():
-    own = OWN_ENTRY if EMULATOR else ""
-    exe = first_existing(os.environ.get("CARDSET_WINDOWS_FIXED_TICK", ""), own,
-                         os.path.join(ROOT, "build", "windows", "tests", "cardset_fixed_tick.exe"))
-    wine = EMULATOR or shlex.split(os.environ.get("CARDSET_WINE", "")) or [
-        first_existing("/usr/lib/wine/wine64") or shutil.which("wine64") or shutil.which("wine") or ""]
-    if exe is None or not wine[0]:
-        return None
-    return [*wine, exe]
+def reference_command():
+    """The reference build's command line, or None when it is missing."""
+    given = os.environ.get("CARDSET_REFERENCE_FIXED_TICK", "")
+    if given:
+        loader = shlex.split(os.environ.get("CARDSET_REFERENCE_LOADER", ""))
+        return [*loader, given] if os.path.isfile(given) and loader_found(loader) else None
+    entry = first_existing(OWN_ENTRY if not EMULATOR else "",
+                           os.path.join(ROOT, "build", "default", "tests", "cardset_fixed_tick"))
+    return [entry] if entry else None
 
 
-def wine_environment():
-    # A prefix of our own under build/, made once; wine's own chatter off.
+def other_command():
+    """The other build's command line, or None when it or its loader is missing."""
+    given = os.environ.get("CARDSET_OTHER_FIXED_TICK", "")
+    if given:
+        entry, loader = given, shlex.split(os.environ.get("CARDSET_OTHER_LOADER", ""))
+    elif EMULATOR:
+        entry, loader = OWN_ENTRY, EMULATOR
+    else:
+        entry = os.path.join(ROOT, "build", "windows", "tests", "cardset_fixed_tick.exe")
+        loader = [first_existing("/usr/lib/wine/wine64") or shutil.which("wine64") or "wine64"]
+    return [*loader, entry] if os.path.isfile(entry) and loader_found(loader) else None
+
+
+def environment():
+    # For a Windows build: a wine prefix of our own under build/, made once,
+    # and wine's own chatter off. Other loaders ignore these.
     env = dict(os.environ)
     env.setdefault("WINEPREFIX", os.path.join(ROOT, "build", "wineprefix"))
     env.setdefault("WINEDEBUG", "-all")
@@ -70,7 +84,7 @@ def outcome(command, files, ticks, folders=()):
         with tempfile.TemporaryFile() as report:
             done = subprocess.run([*command, str(ticks)], cwd=work, stdout=report,
                                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
-                                  timeout=60, env=wine_environment())
+                                  timeout=60, env=environment())
             report.seek(0)
             printed = report.read()
         left = {}
@@ -124,32 +138,34 @@ CASES = {
 }
 
 
-class same_bytes_on_both_platforms(unittest.TestCase):
+class same_bytes_from_both_builds(unittest.TestCase):
+    def missing(self, what):
+        if REQUIRED:
+            self.fail(f"{what} is missing")
+        self.skipTest(f"{what} is missing")
+
     def test_every_case_and_tick_count(self):
-        linux = linux_entry()
-        windows = windows_command()
-        if linux is None or windows is None:
-            missing = "the Linux build" if linux is None else "the Windows build or wine"
-            if REQUIRED:
-                self.fail(f"{missing} is missing")
-            self.skipTest(f"{missing} is missing")
+        reference = reference_command()
+        other = other_command()
+        if reference is None or other is None:
+            self.missing("the reference build" if reference is None else "the other build or its loader")
         for what, (files, folders, ticks_list) in CASES.items():
             for ticks in ticks_list:
                 with self.subTest(what, ticks=ticks):
-                    expected = outcome([linux], files, ticks, folders)
-                    self.assertEqual(outcome(windows, files, ticks, folders), expected)
+                    expected = outcome(reference, files, ticks, folders)
+                    self.assertEqual(outcome(other, files, ticks, folders), expected)
 
     def test_cases_are_not_trivial(self):
-        # The Linux side alone: the table exercises what it says it does.
-        linux = linux_entry()
-        if linux is None:
-            self.skipTest("the Linux build is missing")
+        # The reference alone: the table exercises what it says it does.
+        reference = reference_command()
+        if reference is None:
+            self.missing("the reference build")
         files, folders, _ = CASES["big deck over many sets"]
-        status, _, left = outcome([linux], files, 99, folders)
+        status, _, left = outcome(reference, files, 99, folders)
         self.assertEqual(status, 0)
         self.assertEqual(len([n for n in left if n.startswith("cardset_")]), 80)
         files, folders, _ = CASES["a folder where set file 2 goes"]
-        status, printed, _ = outcome([linux], files, 17, folders)
+        status, printed, _ = outcome(reference, files, 17, folders)
         self.assertEqual((status, printed.count(b"Set: ")), (1, 1))
 
 

@@ -239,6 +239,9 @@ class too_little_memory(fault_case):
     def test_deck_too_big_for_the_address_space(self):
         if instrumented_with_asan():
             self.skipTest("AddressSanitizer cannot start within a small address space")
+        if tool.UNDER_EMULATOR:
+            self.skipTest("qemu cannot start within a small address space (it reserves"
+                          " 128 MiB for its code buffer): a limit of the emulator, not of the tool")
         # 24 Mi one-byte cards need about 100 MiB of card offsets alone.
         with scratch_folder({"config.txt": b"deck.txt 1 0 1", "deck.txt": b"x\n" * (24 << 20)}) as folder:
             limit = 64 << 20

@@ -2,7 +2,9 @@
 
 The paths come from ctest's environment: CARDSET (the tool), CARDSET_FIXED_TICK
 (the run entry with a tick count given as its argument) and CARDSET_EMULATOR
-(what runs a cross-built program here, e.g. wine64; empty for a native build).
+(what runs a cross-built program here, as one shell-quoted command line: wine64
+for a Windows build, 'qemu-aarch64' '-L' '/usr/aarch64-linux-gnu' for an arm64
+one; empty for a native build).
 """
 
 import os
@@ -13,7 +15,9 @@ import tempfile
 TOOL = os.environ.get("CARDSET", "")
 FIXED_TICK = os.environ.get("CARDSET_FIXED_TICK", "")
 EMULATOR = shlex.split(os.environ.get("CARDSET_EMULATOR", ""))
-IS_WINDOWS_BUILD = bool(EMULATOR) or TOOL.lower().endswith(".exe")
+# Told apart by the program, not by the emulator: qemu runs Linux programs.
+IS_WINDOWS_BUILD = TOOL.lower().endswith(".exe")
+UNDER_EMULATOR = bool(EMULATOR)
 
 
 def command(program, *args):
