@@ -4,7 +4,8 @@
 # given the emulator by name (no binfmt registration). For each: the unit and
 # end-to-end tests under qemu, then the byte-for-byte comparison with the
 # native x86-64 build on the same inputs and tick counts, which may not be
-# skipped here. Then the arm64 Debian package: its architecture and stated
+# skipped here. The library and the tool are also built with clang for both,
+# warnings as errors. Then the arm64 Debian package: its architecture and stated
 # dependencies (checked against what the program asks of its libraries), and
 # its tool, unpacked, run under qemu on the English example.
 set -euo pipefail
@@ -32,7 +33,7 @@ quiet() {
 }
 
 timed "packages (about 1 minute the first time)" need_packages cmake make g++ libgtest-dev python3 \
-  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user clang
 
 mkdir -p build
 native_reference
@@ -71,6 +72,19 @@ run_target() {
 
 run_target linux-arm64 aarch64-linux-gnu qemu-aarch64 elf64-littleaarch64
 run_target linux-s390x s390x-linux-gnu qemu-s390x elf64-s390
+
+# clang too, with warnings as errors, for the library and the tool: code that
+# only some processors use must not stand unused on the others.
+clang_target() {
+  local toolchain=$1 triple=$2
+  timed "clang build for $triple (about 30 s)" quiet "build/clang-$triple.log" \
+    bash -c 'cmake -S . -B "build/clang-$2" --toolchain "cmake/$1.cmake" -DCMAKE_CXX_COMPILER=clang++ \
+               -DCMAKE_CXX_COMPILER_TARGET="$2" -DCMAKE_BUILD_TYPE=Release -DCARDSET_BUILD_TESTS=OFF &&
+             cmake --build "build/clang-$2" --target cardset "$3"' - "$toolchain" "$triple" "$(jobs_flag)"
+  record_check "clang build for $triple" 0
+}
+clang_target linux-aarch64 aarch64-linux-gnu
+clang_target linux-s390x s390x-linux-gnu
 
 # The arm64 package: built, then read as dpkg reads it.
 rm -f build/linux-arm64/*.deb
