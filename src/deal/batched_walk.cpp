@@ -3,11 +3,12 @@
 #include <array>
 
 #include "deal/batch_test.h"
+#include "deal/undealt_walk.h"
 
 namespace cardset {
 
 std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set kernels,
-                          std::int32_t cards_per_set, random_source& source,
+                          bool may_hand_over, std::int32_t cards_per_set, random_source& source,
                           std::uint32_t& dealt_count, card_writer writer) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
   if (deck_size == 0) return 0;  // callers ensure cards; kept so no path divides by zero
@@ -15,6 +16,22 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
   std::uint32_t cursor = 0;  // the card of the batch's first visit
   std::uint32_t state = source.state;
   const batch_skipper skip_silent = skipper_for(kernels);
+  draw_queue queue(cards, writer, kernels);
+  // Asked at the start and once a round: whether the rest of the set costs
+  // less visiting only the undealt cards.
+  const auto hand_over = [&]() -> bool {
+    if (!may_hand_over ||
+        !undealt_walk_pays(cards.size, largest_passing, dealt_count, cards_per_set - drawn)) {
+      return false;
+    }
+    queue.finish();
+    const std::int32_t rest = undealt_walk(cards, largest_passing, kernels, cards_per_set - drawn,
+                                           state, cursor, source, dealt_count, writer);
+    if (rest < 0) return false;  // out of memory: go on visiting every card
+    drawn += rest;
+    return true;
+  };
+  if (hand_over()) return drawn;
   for (;;) {
     const std::uint64_t skipped = skip_silent(state, largest_passing);
     if (skipped != 0) {
@@ -28,8 +45,9 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
       if (card >= deck_size) card %= deck_size;
       const auto index = static_cast<std::int32_t>(card);
       if (is_dealt(cards, index)) continue;
-      draw_card(cards, index, dealt_count, writer, kernels);
+      queue.draw(index, dealt_count);
       if (++drawn == cards_per_set) {
+        queue.finish();
         source.state = apply_jump(batch_jumps[j + 1], state);
         return drawn;
       }
@@ -37,7 +55,10 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
     state = apply_jump(batch_jumps[batch], state);
     // No division on the common path: it would cost more than the batch.
     cursor += batch;
-    if (cursor >= deck_size) cursor = deck_size >= batch ? cursor - deck_size : cursor % deck_size;
+    if (cursor >= deck_size) {
+      cursor = deck_size >= batch ? cursor - deck_size : cursor % deck_size;
+      if (hand_over()) return drawn;
+    }
   }
 }
 

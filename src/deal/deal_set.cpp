@@ -14,7 +14,8 @@ std::int32_t deal_set(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
     return passing_walk(cards, *table, plan.kernels, cards_per_set, source, dealt_count, writer);
   }
   return batched_walk(cards, static_cast<std::uint32_t>(plan.rule.largest_passing), plan.kernels,
-                      cards_per_set, source, dealt_count, writer);
+                      plan.choice == walk_choice::cheapest, cards_per_set, source, dealt_count,
+                      writer);
 }
 
 std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_per_set,

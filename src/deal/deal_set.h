@@ -14,7 +14,9 @@ namespace cardset {
 //   cards_per_set 0 or less          nothing, no value taken
 //   the set could never end          nothing, no value taken (set_can_end)
 //   few passing values, long walks   passing_walk: from passing visit to passing visit
-//   otherwise                        batched_walk: skips batches in which no value passes
+//   otherwise                        batched_walk: skips batches in which no value passes,
+//                                    then, where few undealt cards are left,
+//                                    undealt_walk: visits only those
 // Every walk draws exactly what deal_set_one_step draws and leaves the
 // generator where it would.
 std::int32_t deal_set(deck& cards, walk_plan& plan, std::int32_t cards_per_set,

@@ -88,6 +88,7 @@ std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_se
   std::array<passing_visits::visit, ahead> upcoming{};
   for (auto& visit : upcoming) visit = visits.advance();
   std::int32_t drawn = 0;
+  draw_queue queue(cards, writer, kernels);
   for (std::size_t slot = 0;; slot = (slot + 1) % ahead) {
     const passing_visits::visit visit = upcoming[slot];
     const passing_visits::visit later = visits.advance();
@@ -95,8 +96,9 @@ std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_se
     fetch_ahead(cards, later.card);
     const auto index = static_cast<std::int32_t>(visit.card);
     if (is_dealt(cards, index)) continue;
-    draw_card(cards, index, dealt_count, writer, kernels);
+    queue.draw(index, dealt_count);
     if (++drawn == cards_per_set) {
+      queue.finish();
       source.state = apply_jump(jump_of(visit.steps), start);
       return drawn;
     }

@@ -11,8 +11,9 @@ namespace cardset {
 // Which walks a plan may take. Tests and benchmarks pin one; the run lets the
 // plan choose.
 enum class walk_choice {
-  cheapest,  // the passing walk where it is expected to cost less, else the batched walk
-  batched,   // the batched walk for every set
+  cheapest,  // the passing walk or the undealt walk where expected to cost less, else the batched
+             // walk
+  batched,   // the batched walk alone, for every set and every visit
 };
 
 // Everything a run's walks depend on besides the deck and the generator,

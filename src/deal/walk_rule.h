@@ -4,7 +4,9 @@
 // the recycle rule, whether a set can end, and the one-step walk that the
 // faster walks (batched_walk.h, passing_walk.h) must match visit for visit.
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +55,53 @@ inline void draw_card(deck& cards, std::int32_t index, std::uint32_t& dealt_coun
   mark_dealt(cards, index);
   ++dealt_count;
 }
+
+// The draw action for the faster walks, with each text written a few draws
+// behind: a draw is decided at once (the card dealt and counted), and its
+// text goes to the writer in draw order once fetched, for at low draw
+// probabilities the drawn cards stand all over the deck. The writer never
+// changes what the walk draws, so only the timing of the writes differs from
+// draw_card. A walk calls finish before it returns, and writes nothing else
+// meanwhile.
+class draw_queue {
+ public:
+  draw_queue(deck& cards, card_writer writer, kernel_set kernels)
+      : cards_(cards), writer_(writer), kernels_(kernels) {}
+  draw_queue(const draw_queue&) = delete;
+  draw_queue& operator=(const draw_queue&) = delete;
+
+  void draw(std::int32_t index, std::uint32_t& dealt_count) {
+    mark_dealt(cards_, index);
+    ++dealt_count;
+    fetch_card_start(cards_, index);
+    const std::size_t slot = count_ % depth;
+    if (count_ >= depth) write(waiting_[slot]);
+    waiting_[slot] = index;
+    // Halfway along, its group's start is in cache: fetch its text.
+    if (count_ >= depth / 2) fetch_card_text(cards_, waiting_[(count_ - depth / 2) % depth]);
+    ++count_;
+  }
+
+  // Writes the texts not yet written, in draw order.
+  void finish() {
+    for (std::size_t at = count_ > depth ? count_ - depth : 0; at < count_; ++at) {
+      write(waiting_[at % depth]);
+    }
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t depth = 16;
+  void write(std::int32_t index) {
+    writer_.write(writer_.context, card_text(cards_, index, kernels_));
+  }
+
+  deck& cards_;
+  card_writer writer_;
+  kernel_set kernels_;
+  std::array<std::int32_t, depth> waiting_{};
+  std::size_t count_ = 0;  // draws so far
+};
 
 // Whether a walk from this generator state would end: some value passes, and
 // the undealt cards it can reach number at least cards_per_set.

@@ -49,9 +49,11 @@ TEST(fast_walk, draws_what_the_one_step_walk_draws) {
     std::int32_t per_set;
     int sets;
   };
-  const shape shapes[] = {{1, 1, 3},    {2, 1, 4},      {5, 3, 3},     {63, 40, 3},
-                          {64, 64, 2},  {65, 16, 6},    {127, 30, 5},  {128, 1, 100},
-                          {129, 96, 2}, {1000, 250, 4}, {4099, 700, 5}};
+  // The last ones hand their sets' tails to the undealt walk.
+  const shape shapes[] = {{1, 1, 3},       {2, 1, 4},      {5, 3, 3},      {63, 40, 3},
+                          {64, 64, 2},     {65, 16, 6},    {127, 30, 5},   {128, 1, 100},
+                          {129, 96, 2},    {1000, 250, 4}, {4099, 700, 5}, {1000, 990, 2},
+                          {4099, 4099, 1}, {3000, 2990, 1}};
   std::uint32_t seed_value = 0x9E3779B9u;
   for (int round = 0; round < 4; ++round) {
     seed_value = seed_value * 2654435761u + 12345u;
