@@ -19,14 +19,16 @@ static_assert(step_high % 2 == 0 && increment_high % 2 == 1);
 
 bool make_passing_positions(passing_positions& table, std::int32_t largest) {
   table.largest = -1;
-  table.positions.shrink_to(0);
+  table.low.shrink_to(0);
+  table.run_ends.shrink_to(0);
   if (largest < 0 || largest > passing_table_largest) return false;
   const auto values = static_cast<std::uint32_t>(largest) + 1;
   const std::size_t count = std::size_t{values} << 16;
-  constexpr std::size_t runs = std::size_t{1} << 15;  // positions by their bits 16 to 30
-  growable_array<std::uint32_t> run_starts;
-  if (!run_starts.assign_zeros(runs + 1) || !table.positions.assign_zeros(count)) {
-    table.positions.shrink_to(0);
+  constexpr std::size_t runs = passing_positions::runs;  // positions by their bits 16 to 30
+  growable_array<std::uint32_t>& run_starts = table.run_ends;
+  if (!run_starts.assign_zeros(runs + 1) || !table.low.assign_zeros(count)) {
+    table.low.shrink_to(0);
+    table.run_ends.shrink_to(0);
     return false;
   }
   // The state t steps after 0 stands at position t, and the states with
@@ -48,7 +50,7 @@ bool make_passing_positions(passing_positions& table, std::int32_t largest) {
         if (pass == 0) {
           ++run_starts[m + 1];
         } else {
-          table.positions[run_starts[m]++] = t + (m << 16);
+          table.low[run_starts[m]++] = static_cast<std::uint16_t>(t);
         }
       }
       state = state * random_multiplier + random_increment;
@@ -78,7 +80,7 @@ std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_se
                           std::int32_t cards_per_set, random_source& source,
                           std::uint32_t& dealt_count, card_writer writer) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
-  if (deck_size == 0 || table.positions.size() < 2 || cards_per_set <= 0) return 0;
+  if (deck_size == 0 || table.size() < 2 || cards_per_set <= 0) return 0;
   const std::uint32_t start = source.state;
   passing_visits visits(table, start, deck_size);
   // The visits a few ahead of the one looked at, whose dealt flags and text

@@ -19,15 +19,29 @@ namespace cardset {
 // position to the next, and its cost follows the passing values instead of
 // the visits.
 
-// The largest passing value the table is made for: 16 values, 16 x 65,536
-// positions, 4 MiB. Above it the batched walk costs little per passing value.
-inline constexpr std::int32_t passing_table_largest = 15;
+// The largest passing value the table is made for: 127 values, 127 x 65,536
+// positions at 2 bytes each and 128 KiB of run ends, 16 MiB. Above it (a
+// draw probability above about 0.0039) the batched walk costs little per
+// passing value.
+inline constexpr std::int32_t passing_table_largest = 126;
 
 // The cycle positions (of the low 31 bits) whose value is at most largest,
-// in increasing order.
+// in increasing order, kept by runs of 2^16: the positions of run m are
+// m * 2^16 + low[i] for i from run_ends[m - 1] (0 for the first run) up to
+// run_ends[m].
 struct passing_positions {
+  static constexpr std::size_t runs = std::size_t{1} << 15;
   std::int32_t largest = -1;  // -1 until made
-  growable_array<std::uint32_t> positions;
+  growable_array<std::uint32_t> run_ends;
+  growable_array<std::uint16_t> low;
+
+  std::size_t size() const { return low.size(); }
+  // Position i, found by the run that holds it.
+  std::uint32_t position(std::size_t i) const {
+    const std::uint32_t* const ends = run_ends.data();
+    const auto run = static_cast<std::uint32_t>(std::upper_bound(ends, ends + runs, i) - ends);
+    return run << 16 | low[i];
+  }
 };
 
 // Makes the table for largest, 0 to passing_table_largest. False when memory
@@ -40,14 +54,17 @@ struct passing_positions {
 class passing_visits {
  public:
   passing_visits(const passing_positions& table, std::uint32_t start, std::uint32_t deck_size)
-      : positions_(table.positions.data()),
-        count_(table.positions.size()),
+      : run_ends_(table.run_ends.data()),
+        low_(table.low.data()),
         at_(static_cast<std::uint32_t>(cycle_position(start, 31))),
         deck_size_(deck_size) {
-    // The first passing position after the start's, round the cycle.
-    next_ = static_cast<std::size_t>(std::upper_bound(positions_, positions_ + count_, at_) -
-                                     positions_);
-    if (next_ == count_) next_ = 0;
+    // The first passing position after the start's, in its run or a later one.
+    run_ = at_ >> 16;
+    run_end_ = run_ends_[run_];
+    const std::size_t run_start = run_ == 0 ? 0 : run_ends_[run_ - 1];
+    const auto low = static_cast<std::uint16_t>(at_ & 0xFFFF);
+    next_ =
+        static_cast<std::size_t>(std::upper_bound(low_ + run_start, low_ + run_end_, low) - low_);
   }
 
   struct visit {
@@ -56,11 +73,18 @@ class passing_visits {
   };
 
   visit advance() {
-    const std::uint32_t to = positions_[next_];
+    // Past the end of a run, on to the next run that holds a position.
+    while (next_ == run_end_) {
+      if (++run_ == passing_positions::runs) {
+        run_ = 0;
+        next_ = 0;
+      }
+      run_end_ = run_ends_[run_];
+    }
+    const std::uint32_t to = run_ << 16 | low_[next_++];
     // Never 0: the positions are distinct and there are at least two.
     const std::uint32_t gap = (to - at_) & 0x7FFFFFFFu;
     at_ = to;
-    if (++next_ == count_) next_ = 0;
     steps_ += gap;
     // card < deck_size < 2^31 and gap < 2^31: the sum fits.
     card_ += gap;
@@ -71,9 +95,11 @@ class passing_visits {
   }
 
  private:
-  const std::uint32_t* positions_;
-  std::size_t count_;
-  std::size_t next_ = 0;
+  const std::uint32_t* run_ends_;
+  const std::uint16_t* low_;
+  std::uint32_t run_ = 0;    // the run of the next position
+  std::size_t run_end_ = 0;  // its end
+  std::size_t next_ = 0;     // the next position's index
   std::uint32_t at_;
   std::uint32_t deck_size_;
   std::uint32_t steps_ = 0;

@@ -42,20 +42,22 @@ TEST(passing_walk, table_holds_exactly_the_passing_positions_in_order) {
     EXPECT_EQ(table.largest, largest);
     // As many positions as states of 31 bits whose value passes, distinct,
     // and each one's state passes: so they are all of them.
-    ASSERT_EQ(table.positions.size(), std::size_t(largest + 1) << 16);
-    for (std::size_t i = 0; i < table.positions.size(); ++i) {
-      const std::uint32_t position = table.positions[i];
+    ASSERT_EQ(table.size(), std::size_t(largest + 1) << 16);
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const std::uint32_t position = table.position(i);
       ASSERT_LT(position, 1u << 31);
       if (i > 0) {
-        ASSERT_LT(table.positions[i - 1], position) << i;
+        ASSERT_LT(previous, position) << i;
       }
+      previous = position;
       ASSERT_LE(random_value_of(apply_jump(jump_of(position), 0)), std::uint32_t(largest)) << i;
     }
   }
   passing_positions table;
   EXPECT_FALSE(make_passing_positions(table, passing_table_largest + 1));
   EXPECT_FALSE(make_passing_positions(table, -1));
-  EXPECT_EQ(table.positions.size(), 0u);
+  EXPECT_EQ(table.size(), 0u);
 }
 
 TEST(passing_walk, reports_running_out_of_memory) {
@@ -85,7 +87,9 @@ TEST(passing_walk, draws_what_the_one_step_walk_draws) {
   // 0; the last is at the cycle's last position, one step before 0.
   const std::uint32_t last = apply_jump(jump_of((std::uint64_t{1} << 31) - 1), 0);
   std::uint32_t seed_value = 0x2545F491u;
-  for (std::int32_t largest = 0; largest <= passing_table_largest; ++largest) {
+  for (const std::int32_t largest : {0,  1,  2,  3,  4,  5,  6,
+                                     7,  8,  9,  10, 11, 12, 13,
+                                     14, 15, 16, 19, 31, 65, passing_table_largest}) {
     passing_positions table;
     ASSERT_TRUE(make_passing_positions(table, largest));
     ASSERT_EQ(largest_passing_value(largest * draw_scale), largest);

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Times the tool over a sweep of decks, draw probabilities and set sizes,
+each run against the same run at probability 1 (which draws the same number
+of lines, walking in order), in turn, best of three each, and prints the
+table, the ratios and the worst cell. A cell within 20 ms of its baseline
+counts as even.
+
+  bench/sweep.py [--tool PATH] [--runs N] [--largest N] [--work DIR]
+
+Decks are `seq 1 N` in a scratch folder; the tool runs there with
+config.txt and nothing else read.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROBABILITIES = ["0", "0.0003", "0.0006", "0.002", "0.02", "0.3"]
+EVEN_WITHIN = 0.020
+
+
+def cells(largest):
+    for n in (10_000, 1_000_000, 10_000_000):
+        if n > largest:
+            continue
+        shapes = [(n // 1000, 200), (3 * n // 10, 1)]
+        if n <= 1_000_000:
+            shapes += [(7 * n // 10, 1), (n, 1)]
+        for p in PROBABILITIES:
+            for per_set, sets in shapes:
+                yield n, p, per_set, sets
+    if largest >= 327_680:
+        yield 327_680, "0.486663", 327_675, 1
+    if largest >= 1_000_000:
+        yield 1_000_000, "0.05", 999_990, 1
+
+
+def timed(tool, folder):
+    started = time.perf_counter()
+    done = subprocess.run([tool], cwd=folder, stdout=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - started
+    if done.returncode != 0:
+        sys.exit(f"sweep: {tool} ended with status {done.returncode} in {folder}")
+    return elapsed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--tool", default="build/perf/src/cardset")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--largest", type=int, default=10_000_000, help="largest deck to sweep")
+    parser.add_argument("--work", default=None)
+    args = parser.parse_args()
+    tool = os.path.abspath(args.tool)
+    work = args.work or tempfile.mkdtemp(prefix="cardset-sweep-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        rows = []
+        worst = None
+        print(f"{'deck':>10} {'p':>9} {'per set':>9} {'sets':>5} {'time s':>8} {'at p=1':>8} {'ratio':>6}")
+        for n, p, per_set, sets in cells(args.largest):
+            deck = os.path.join(work, f"seq_{n}.txt")
+            if not os.path.exists(deck):
+                with open(deck, "w") as out:
+                    out.writelines(f"{i}\n" for i in range(1, n + 1))
+            folders = []
+            for probability in (p, "1"):
+                folder = os.path.join(work, f"run_{n}_{probability}_{per_set}_{sets}")
+                os.makedirs(folder, exist_ok=True)
+                with open(os.path.join(folder, "config.txt"), "w") as config:
+                    config.write(f"{deck} {probability} {per_set} {sets}\n")
+                folders.append(folder)
+            best = [float("inf"), float("inf")]
+            for _ in range(args.runs):
+                for k, folder in enumerate(folders):
+                    best[k] = min(best[k], timed(tool, folder))
+            for folder in folders:
+                shutil.rmtree(folder)
+            even = best[0] - best[1] <= EVEN_WITHIN
+            ratio = 1.0 if even else best[0] / best[1]
+            mark = " (even)" if even and best[0] > best[1] else ""
+            print(f"{n:>10} {p:>9} {per_set:>9} {sets:>5} {best[0]:>8.3f} {best[1]:>8.3f} {ratio:>6.2f}{mark}",
+                  flush=True)
+            rows.append((n, p, per_set, sets, best[0], best[1], ratio))
+            if worst is None or ratio > worst[-1]:
+                worst = rows[-1]
+        n, p, per_set, sets, t, base, ratio = worst
+        print(f"worst cell: deck {n}, p {p}, {per_set} per set x {sets}: {t:.3f} s against {base:.3f} s, {ratio:.2f}x")
+    finally:
+        if args.work is None:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
