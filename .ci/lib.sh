@@ -65,8 +65,41 @@ record_unittest() {
   python3 .ci/test_counts.py unittest "$2" "$1"
 }
 
-# say TEXT: a progress line before a long step, so silence has a reason.
-say() { echo "    ... $*"; }
+# say TEXT: a progress line before a step, so silence has a reason; the
+# heartbeat of quiet names the step by this text (up to its first " (").
+say() {
+  step_text=$*
+  echo "    ... $*"
+}
+
+# quiet LOG COMMAND...: runs a step with its output in LOG, shown only when it
+# fails. Every CARDSET_HEARTBEAT (30) seconds while it runs, a line tells
+# that it is alive: the step named by the last say and the time so far.
+quiet() {
+  local log=$1
+  shift
+  local started=$SECONDS pid timer finished status=0
+  "$@" >"$log" 2>&1 &
+  pid=$!
+  while :; do
+    sleep "${CARDSET_HEARTBEAT:-30}" &
+    timer=$!
+    finished=
+    status=0
+    wait -n -p finished "$pid" "$timer" || status=$?
+    if [ "$finished" = "$pid" ]; then
+      kill "$timer" 2>/dev/null || true
+      wait "$timer" 2>/dev/null || true
+      break
+    fi
+    echo "    ... ${step_text:-$*}" | sed 's/ (.*//; s/$/: '"$((SECONDS - started))"' s so far/'
+  done
+  if [ "$status" -ne 0 ]; then
+    cat "$log"
+    echo "failed with status $status: $* (output above, kept in $log)" >&2
+    return "$status"
+  fi
+}
 
 # stage NAME COMMAND...: runs one stage, then prints its closing line: the
 # result, the time, and how many checks ran, passed, failed and were skipped,

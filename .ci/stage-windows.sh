@@ -26,17 +26,6 @@ timed() {
   echo "windows: $name in $((SECONDS - started)) s"
 }
 
-# quiet LOG COMMAND...: runs a step with its output in LOG, shown on failure.
-quiet() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    cat "$log"
-    echo "windows: failed: $*" >&2
-    return 1
-  }
-}
-
 # write_i386_probe FILE: a minimal static i386 Linux program, exit(42)
 # through int 0x80. It needs nothing installed, so a kernel without 32-bit
 # support costs no wine32.
