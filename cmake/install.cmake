@@ -7,7 +7,9 @@
 #                find_package(cardset) finds, exporting cardset::core
 #
 # Packages (cpack from the build folder):
-#   Linux   -G DEB: cardset (runtime) and cardset-dev (development)
+#   Linux   -G DEB (cpack --preset deb): cardset (runtime) and cardset-dev
+#           (development), each with the copyright file and changelog Debian
+#           expects, checked by lintian in the package stage
 #   Windows -G ZIP (cpack --preset windows or windows-32): one archive of the
 #           runtime component, cardset-<version>-win64.zip or -win32.zip, for
 #           unpacking and running
@@ -16,7 +18,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(cardset_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/cardset)
-set(cardset_user_docs README.md docs/guide.md LICENSE CHANGELOG.md)
+set(cardset_user_docs README.md docs/guide.md CHANGELOG.md)
 list(TRANSFORM cardset_user_docs PREPEND ${PROJECT_SOURCE_DIR}/)
 
 if(WIN32)
@@ -34,9 +36,9 @@ if(WIN32)
           DESTINATION examples COMPONENT runtime)
 else()
   install(TARGETS cardset RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/cardset.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
   install(FILES ${cardset_user_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  # The manual page, the licence as a copyright file and the changelogs.
+  include(${CMAKE_CURRENT_LIST_DIR}/debian_files.cmake)
 endif()
 
 # The library, exported as cardset::core. Its include directory is
@@ -117,6 +119,14 @@ by a seeded random walk with a recycle rule, writes one file per set and
 prints a short report. It is used to split word lists into practice sets.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME cardset-dev)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  # A program linked with the static library needs the C++ library it was
+  # built against (g++'s, whichever compiler built it).
+  string(REGEX MATCH "^[0-9]+" cardset_gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-${cardset_gcc_major}-dev | libstdc++-dev")
+  else()
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-dev")
+  endif()
   set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
       "static library and CMake package of cardset
 The core of cardset as a static C++20 library with its headers and a CMake
