@@ -15,19 +15,33 @@ need_packages() {
   local missing=()
   local pkg
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    package_installed "$pkg" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing packages: ${missing[*]} (install them as root: scripts/install-dependencies)" >&2
     return 1
   fi
-  echo "installing Debian packages: ${missing[*]}"
+  local log
+  log=$(mktemp)
+  say "installing Debian packages: ${missing[*]} (from seconds to a few minutes; wine is the largest)"
   if [ "$apt_updated" -eq 0 ]; then
-    apt-get update -q >/dev/null
+    quiet "$log" apt-get update -q || return 1
     apt_updated=1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  quiet "$log" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+  rm -f "$log"
+}
+
+# package_installed PKG: whether dpkg has the package installed. Installed
+# with its triggers still to run (man-db's, say) counts: the files are there.
+package_installed() {
+  case $(dpkg-query -W -f='${db:Status-Want} ${db:Status-Status}' "$1" 2>/dev/null) in
+    "install installed" | "install triggers-pending" | "install triggers-awaited" | \
+      "hold installed" | "hold triggers-pending" | "hold triggers-awaited") return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 # What a stage checked goes to the file in CARDSET_STAGE_RESULTS (set by
@@ -70,6 +84,25 @@ record_unittest() {
 say() {
   step_text=$*
   echo "    ... $*"
+}
+
+# heartbeat_while PID...: waits until the background processes PID... have
+# ended, with the heartbeat line of quiet every CARDSET_HEARTBEAT (30)
+# seconds; their statuses stay for the caller's wait.
+heartbeat_while() {
+  local started=$SECONDS next=${CARDSET_HEARTBEAT:-30} pid alive
+  while :; do
+    alive=0
+    for pid in "$@"; do
+      kill -0 "$pid" 2>/dev/null && alive=1
+    done
+    [ "$alive" -eq 1 ] || return 0
+    sleep 0.5
+    if [ $((SECONDS - started)) -ge "$next" ]; then
+      echo "    ... ${step_text:-waiting}" | sed 's/ (.*//; s/$/: '"$((SECONDS - started))"' s so far/'
+      next=$((next + ${CARDSET_HEARTBEAT:-30}))
+    fi
+  done
 }
 
 # quiet LOG COMMAND...: runs a step with its output in LOG, shown only when it
@@ -130,6 +163,9 @@ stage() {
                      if (!($0 in total)) order[++kinds] = $0; total[$0] += n }
        END { for (i = 1; i <= kinds; i++) printf "    skipped %d: %s\n", total[order[i]], order[i] }' \
     "$CARDSET_STAGE_RESULTS"
+  # The skip reasons, kept for the final table of scripts/check.
+  [ -n "${CARDSET_SKIPS:-}" ] &&
+    awk -v stage="$name" '$1 == "skip" { $1 = stage; print }' "$CARDSET_STAGE_RESULTS" >>"$CARDSET_SKIPS"
   rm -f "$CARDSET_STAGE_RESULTS" "$CARDSET_STAGE_STARTED"
   unset CARDSET_STAGE_RESULTS CARDSET_STAGE_STARTED
   local result elapsed=$((SECONDS - started))

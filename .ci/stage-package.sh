@@ -52,7 +52,7 @@ trap cleanup EXIT
 # The tool package: installed as root, else unpacked; $root is where it is.
 if [ "$(id -u)" -eq 0 ]; then
   root=
-  if ! dpkg-query -W -f='${Status}' cardset 2>/dev/null | grep -q 'install ok installed'; then
+  if ! package_installed cardset; then
     installed_here=1
   fi
   # apt reads the package as its own user; a copy in the scratch folder keeps
