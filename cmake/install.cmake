@@ -10,9 +10,10 @@
 #   Linux   -G DEB (cpack --preset deb): cardset (runtime) and cardset-dev
 #           (development), each with the copyright file and changelog Debian
 #           expects, checked by lintian in the package stage
-#   Windows -G ZIP (cpack --preset windows or windows-32): one archive of the
-#           runtime component, cardset-<version>-win64.zip or -win32.zip, for
-#           unpacking and running
+#   Windows -G ZIP (cpack --preset windows or windows-32, from release builds
+#           without tests): one archive of the runtime component,
+#           cardset-<version>-win64.zip or -win32.zip, for unpacking and
+#           running
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -23,17 +24,17 @@ list(TRANSFORM cardset_user_docs PREPEND ${PROJECT_SOURCE_DIR}/)
 
 if(WIN32)
   # An unpacked archive is used where it lies: the program and the documents at
-  # its top, the examples beside them. The documents are .txt files with CR LF
-  # line ends, for Notepad, and the manual page comes as plain text.
+  # its top, the examples beside them. Everything is written for Notepad:
+  # plain .txt files with CR LF line ends (a README of its own, the guide and
+  # the changes from Markdown, the manual page rendered), and the examples
+  # with CR LF too.
   install(TARGETS cardset RUNTIME DESTINATION . COMPONENT runtime)
   find_program(CARDSET_GROFF groff)
-  install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DSOURCE_DIR=${PROJECT_SOURCE_DIR}\"
-                  \"-DDESTINATION=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"-DGROFF=${CARDSET_GROFF}\"
-                  -P \"${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake\"
+  find_program(CARDSET_PYTHON python3 REQUIRED)
+  install(CODE "execute_process(COMMAND \"${CARDSET_PYTHON}\" \"${PROJECT_SOURCE_DIR}/cmake/windows_text.py\"
+                  \"${PROJECT_SOURCE_DIR}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"${CARDSET_GROFF}\"
                   COMMAND_ERROR_IS_FATAL ANY)"
           COMPONENT runtime)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/english ${PROJECT_SOURCE_DIR}/examples/japanese
-          DESTINATION examples COMPONENT runtime)
 else()
   install(TARGETS cardset RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   install(FILES ${cardset_user_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
