@@ -15,7 +15,7 @@ quiet build/bench/build.log cmake --build --preset bench "$(jobs_flag)"
 echo "bench-smoke: build in $((SECONDS - started)) s"
 
 started=$SECONDS
-say "running each benchmark once, briefly (about 10 s; logs in build/bench/*.log)"
+say "running each benchmark once, briefly (about 20 s; logs in build/bench/*.log)"
 warned=0
 for bench in build/bench/bench/cardset_bench_*; do
   [ -x "$bench" ] || continue

@@ -14,7 +14,7 @@ targets=(fuzz_settings fuzz_deck)
 declare -A max_len=([fuzz_settings]=4096 [fuzz_deck]=6000)
 
 started=$SECONDS
-say "building the fuzz targets with clang and libFuzzer (about 40 s; log in build/fuzz/build.log)"
+say "building the fuzz targets with clang and libFuzzer (about 15 s; log in build/fuzz/build.log)"
 mkdir -p build/fuzz
 quiet build/fuzz/configure.log cmake --preset fuzz
 quiet build/fuzz/build.log cmake --build --preset fuzz "$(jobs_flag)"

@@ -16,7 +16,7 @@ quiet build/sanitize/build.log cmake --build --preset sanitize "$(jobs_flag)"
 echo "sanitize: build in $((SECONDS - started)) s"
 
 started=$SECONDS
-say "running every test on the instrumented build (about 40 s; log in build/sanitize/ctest.log)"
+say "running every test on the instrumented build (about 15 s; log in build/sanitize/ctest.log)"
 status=0
 quiet build/sanitize/ctest.log ctest --preset sanitize "$(jobs_flag)" || status=$?
 record_ctest build/sanitize
