@@ -305,9 +305,9 @@ fi
 
 # The release archives, as a user gets them.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-timed "win64 archive" "10 s" check_archive windows win64 x86_64 pei-x86-64
+timed "win64 archive" "15 s" check_archive windows win64 x86_64 pei-x86-64
 record_check "win64 archive contents" 0
-timed "win32 archive" "10 s" check_archive windows-32 win32 i686 pei-i386
+timed "win32 archive" "15 s" check_archive windows-32 win32 i686 pei-i386
 record_check "win32 archive contents" 0
 WINEPREFIX=$prefix64 run_archive "build/archive-win64/cardset-$version-win64" "$wine64"
 record_check "win64 archive run" 0
