@@ -81,9 +81,11 @@ def omit_sections(lines, titles):
     """Drops the sections of the given ## titles, their entries in a numbered
     contents list, and numbers that list again."""
     anchors = {anchor(t) for t in titles}
-    kept, skipping = [], False
+    kept, skipping, in_code = [], False, False
     for line in lines:
-        heading = re.match(r"(#+) (.*)", line)
+        if line.lstrip().startswith("```"):
+            in_code = not in_code
+        heading = None if in_code else re.match(r"(#+) (.*)", line)
         if heading and len(heading.group(1)) <= 2:
             skipping = heading.group(2) in titles
         if skipping or any(f"](#{a})" in line for a in anchors):
@@ -132,7 +134,8 @@ def markdown_to_text(markdown, omitted=()):
                 j = i
                 block = []
                 fence = stripped.startswith("```")
-                while j < len(lines) and lines[j].startswith(" " * indent) and (
+                while j < len(lines) and (lines[j].startswith(" " * indent) or (
+                        fence and not lines[j].strip())) and (
                         fence or lines[j].lstrip().startswith("|")):
                     block.append(lines[j][indent:])
                     j += 1

@@ -18,7 +18,8 @@ class MarkdownToText(unittest.TestCase):
             ("a code mark spanning lines", "a `b\nc` d", "a b\nc d"),
             ("fenced code, indented, untouched", "```bat\ncd `x`\n```", "    cd `x`"),
             ("narrow table aligned", "| a | bb |\n|---|---|\n| ccc | d |", "a    bb\n---  --\nccc  d"),
-            ("code in a list item", "1. Run:\n\n   ```\n   x\n   ```", "1. Run:\n\n       x"),
+            ("code in a list item, with an empty line",
+             "1. Run:\n\n   ```\n   x\n\n   y\n   ```", "1. Run:\n\n       x\n\n       y"),
         ]
         for name, markdown, text in cases:
             with self.subTest(name):
@@ -36,11 +37,13 @@ class MarkdownToText(unittest.TestCase):
 
     def test_omitted_section_leaves_the_contents_numbered(self):
         markdown = ("## Contents\n\n1. [One](#one)\n2. [Two words](#two-words)\n3. [Three](#three)\n\n"
-                    "## One\n\nfirst\n\n## Two words\n\nsecond\n\n### Inside\n\nmore\n\n## Three\n\nthird")
+                    "## One\n\nfirst\n\n## Two words\n\nsecond\n\n```sh\n# a comment\n```\n\n"
+                    "### Inside\n\nmore\n\n## Three\n\nthird")
         text = windows_text.markdown_to_text(markdown, ["Two words"])
         self.assertIn("1. One\n2. Three", text)
         self.assertNotIn("second", text)
         self.assertNotIn("more", text)
+        self.assertNotIn("a comment", text)
         self.assertIn("third", text)
 
 
