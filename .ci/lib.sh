@@ -86,47 +86,42 @@ say() {
   echo "    ... $*"
 }
 
-# heartbeat_while PID...: waits until the background processes PID... have
-# ended, with the heartbeat line of quiet every CARDSET_HEARTBEAT (30)
-# seconds; their statuses stay for the caller's wait.
-heartbeat_while() {
-  local started=$SECONDS next=${CARDSET_HEARTBEAT:-30} pid alive
-  while :; do
-    alive=0
-    for pid in "$@"; do
-      kill -0 "$pid" 2>/dev/null && alive=1
+# heartbeat_start / heartbeat_stop: between them, every CARDSET_HEARTBEAT
+# (30) seconds, a line tells that the step is alive: the step named by the
+# last say and the time so far. The step itself runs in the foreground, so
+# Ctrl-C stops it; the heartbeat ends with the script in any case.
+heartbeat_start() {
+  local text=${step_text:-working} every=${CARDSET_HEARTBEAT:-30} script=$$
+  text=${text%% (*}
+  (
+    started=$(date +%s)
+    timer=
+    trap 'kill $timer 2>/dev/null; exit 0' TERM
+    while kill -0 "$script" 2>/dev/null; do
+      sleep "$every" &
+      timer=$!
+      wait "$timer"
+      kill -0 "$script" 2>/dev/null && echo "    ... $text: $(($(date +%s) - started)) s so far"
     done
-    [ "$alive" -eq 1 ] || return 0
-    sleep 0.5
-    if [ $((SECONDS - started)) -ge "$next" ]; then
-      echo "    ... ${step_text:-waiting}" | sed 's/ (.*//; s/$/: '"$((SECONDS - started))"' s so far/'
-      next=$((next + ${CARDSET_HEARTBEAT:-30}))
-    fi
-  done
+  ) &
+  heartbeat_pid=$!
+}
+heartbeat_stop() {
+  kill "$heartbeat_pid" 2>/dev/null || true
+  wait "$heartbeat_pid" 2>/dev/null || true
 }
 
 # quiet LOG COMMAND...: runs a step with its output in LOG, shown only when it
-# fails. Every CARDSET_HEARTBEAT (30) seconds while it runs, a line tells
-# that it is alive: the step named by the last say and the time so far.
+# fails, with the heartbeat above while it runs.
 quiet() {
   local log=$1
   shift
-  local started=$SECONDS pid timer finished status=0
-  "$@" >"$log" 2>&1 &
-  pid=$!
-  while :; do
-    sleep "${CARDSET_HEARTBEAT:-30}" &
-    timer=$!
-    finished=
-    status=0
-    wait -n -p finished "$pid" "$timer" || status=$?
-    if [ "$finished" = "$pid" ]; then
-      kill "$timer" 2>/dev/null || true
-      wait "$timer" 2>/dev/null || true
-      break
-    fi
-    echo "    ... ${step_text:-$*}" | sed 's/ (.*//; s/$/: '"$((SECONDS - started))"' s so far/'
-  done
+  local status=0 heartbeat
+  heartbeat_start
+  heartbeat=$heartbeat_pid
+  "$@" >"$log" 2>&1 || status=$?
+  heartbeat_pid=$heartbeat
+  heartbeat_stop
   if [ "$status" -ne 0 ]; then
     cat "$log"
     echo "failed with status $status: $* (output above, kept in $log)" >&2

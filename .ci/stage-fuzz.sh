@@ -47,7 +47,7 @@ for target in "${targets[@]}"; do
     >"$findings/$target.log" 2>&1 &
   pids[$target]=$!
 done
-heartbeat_while "${pids[@]}"
+heartbeat_start
 failed=0
 for target in "${targets[@]}"; do
   if wait "${pids[$target]}"; then
@@ -63,5 +63,6 @@ for target in "${targets[@]}"; do
     failed=1
   fi
 done
+heartbeat_stop
 echo "fuzz: fuzzing in $((SECONDS - started)) s"
 exit $failed
