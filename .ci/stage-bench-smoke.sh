@@ -8,14 +8,14 @@ cd "$(dirname "$0")/.."
 need_packages cmake g++ make libbenchmark-dev
 
 started=$SECONDS
-say "building the benchmarks in build/bench (about 30 s on 2 cores; log in build/bench/build.log)"
+say "building the benchmarks in build/bench (about 10 s on 2 cores; log in build/bench/build.log)"
 mkdir -p build/bench
 quiet build/bench/configure.log cmake --preset bench
 quiet build/bench/build.log cmake --build --preset bench "$(jobs_flag)"
 echo "bench-smoke: build in $((SECONDS - started)) s"
 
 started=$SECONDS
-say "running each benchmark once, briefly (about 20 s; logs in build/bench/*.log)"
+say "running each benchmark once, briefly (about 15 s; logs in build/bench/*.log)"
 warned=0
 for bench in build/bench/bench/cardset_bench_*; do
   [ -x "$bench" ] || continue

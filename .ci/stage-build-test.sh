@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 need_packages cmake g++ make libgtest-dev python3
 
 started=$SECONDS
-say "configuring and building build/default: the tool and the tests (about 60 s on 2 cores; log in build/default/build.log)"
+say "configuring and building build/default: the tool and the tests (about 40 s on 2 cores; log in build/default/build.log)"
 mkdir -p build/default
 quiet build/default/configure.log cmake --preset default
 quiet build/default/build.log cmake --build --preset default "$(jobs_flag)"

@@ -57,7 +57,7 @@ if [ ${#tidy_files[@]} -eq 0 ]; then
   exit 1
 fi
 tidy_log=build/lint/clang-tidy.log
-say "clang-tidy on ${#tidy_files[@]} files (about a minute on 2 cores; log in $tidy_log)"
+say "clang-tidy on ${#tidy_files[@]} files (about 40 s on 2 cores; log in $tidy_log)"
 tidy_status=0
 heartbeat_start
 printf '%s\n' "${tidy_files[@]}" |

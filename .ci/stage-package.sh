@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 need_packages cmake g++ make dpkg-dev file man-db groff-base python3 lintian
 
 started=$SECONDS
-say "release build and cpack --preset deb in build/deb (about 15 s on 2 cores)"
+say "release build and cpack --preset deb in build/deb (about 10 s on 2 cores)"
 mkdir -p build/deb
 rm -f build/deb/*.deb
 quiet build/deb/configure.log cmake --preset deb

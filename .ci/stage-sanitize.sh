@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 need_packages cmake make clang libclang-rt-14-dev libgtest-dev python3 valgrind g++
 
 started=$SECONDS
-say "building build/sanitize with clang, ASan and UBSan (about 2 minutes on 2 cores; log in build/sanitize/build.log)"
+say "building build/sanitize with clang, ASan and UBSan (about 45 s on 2 cores; log in build/sanitize/build.log)"
 mkdir -p build/sanitize
 quiet build/sanitize/configure.log cmake --preset sanitize
 quiet build/sanitize/build.log cmake --build --preset sanitize "$(jobs_flag)"

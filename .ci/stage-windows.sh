@@ -235,7 +235,7 @@ if [ -z "$skipped32" ]; then
   wineboot32_pid=$wineboot_pid
 fi
 
-timed "windows build" "100 s; log in build/windows.log" quiet build/windows.log \
+timed "windows build" "60 s; log in build/windows.log" quiet build/windows.log \
   bash -c 'cmake --preset windows && cmake --build --preset windows "$1"' - "$(jobs_flag)"
 
 # The Linux side of the comparison, the fixed-tick entry: the build-test
@@ -259,7 +259,7 @@ echo "windows: 64-bit wine prefix ready $((SECONDS - wine_started)) s after its 
 # each counted for the stage's closing line.
 run_suite() {
   local bits=$1 preset=$2 prefix=$3 loader=$4 arch=${5:-} status=0
-  timed "$bits tests under wine" "15 s; log in build/$preset-ctest.log" quiet "build/$preset-ctest.log" \
+  timed "$bits tests under wine" "10 s; log in build/$preset-ctest.log" quiet "build/$preset-ctest.log" \
     env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
     ctest --preset "$preset" "$(jobs_flag)" -E '^e2e[.]test_cross_platform$' || status=$?
   record_ctest "build/$preset"
@@ -276,7 +276,7 @@ run_suite 64-bit windows "$prefix64" "$wine64"
 # The whole 32-bit build, its tests too: they compile with warnings as errors
 # even where they cannot run. Configured after wine32 is installed, so that
 # its tests find the loader.
-timed "windows-32 build" "90 s; log in build/windows-32.log" quiet build/windows-32.log \
+timed "windows-32 build" "75 s; log in build/windows-32.log" quiet build/windows-32.log \
   bash -c 'cmake --preset windows-32 && cmake --build --preset windows-32 "$1"' - "$(jobs_flag)"
 
 if [ -z "$skipped32" ]; then
@@ -305,9 +305,9 @@ fi
 
 # The release archives, as a user gets them.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-timed "win64 archive" "15 s" check_archive windows win64 x86_64 pei-x86-64
+timed "win64 archive" "10 s" check_archive windows win64 x86_64 pei-x86-64
 record_check "win64 archive contents" 0
-timed "win32 archive" "15 s" check_archive windows-32 win32 i686 pei-i386
+timed "win32 archive" "10 s" check_archive windows-32 win32 i686 pei-i386
 record_check "win32 archive contents" 0
 WINEPREFIX=$prefix64 run_archive "build/archive-win64/cardset-$version-win64" "$wine64"
 record_check "win64 archive run" 0
