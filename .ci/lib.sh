@@ -15,19 +15,33 @@ need_packages() {
   local missing=()
   local pkg
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    package_installed "$pkg" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing packages: ${missing[*]} (install them as root: scripts/install-dependencies)" >&2
     return 1
   fi
-  echo "installing Debian packages: ${missing[*]}"
+  local log
+  log=$(mktemp)
+  say "installing Debian packages: ${missing[*]} (from seconds to a few minutes; wine is the largest)"
   if [ "$apt_updated" -eq 0 ]; then
-    apt-get update -q >/dev/null
+    quiet "$log" apt-get update -q || return 1
     apt_updated=1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+  quiet "$log" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+  rm -f "$log"
+}
+
+# package_installed PKG: whether dpkg has the package installed. Installed
+# with its triggers still to run (man-db's, say) counts: the files are there.
+package_installed() {
+  case $(dpkg-query -W -f='${db:Status-Want} ${db:Status-Status}' "$1" 2>/dev/null) in
+    "install installed" | "install triggers-pending" | "install triggers-awaited" | \
+      "hold installed" | "hold triggers-pending" | "hold triggers-awaited") return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 # What a stage checked goes to the file in CARDSET_STAGE_RESULTS (set by
@@ -65,8 +79,55 @@ record_unittest() {
   python3 .ci/test_counts.py unittest "$2" "$1"
 }
 
-# say TEXT: a progress line before a long step, so silence has a reason.
-say() { echo "    ... $*"; }
+# say TEXT: a progress line before a step, so silence has a reason; the
+# heartbeat of quiet names the step by this text (up to its first " (").
+say() {
+  step_text=$*
+  echo "    ... $*"
+}
+
+# heartbeat_start / heartbeat_stop: between them, every CARDSET_HEARTBEAT
+# (30) seconds, a line tells that the step is alive: the step named by the
+# last say and the time so far. The step itself runs in the foreground, so
+# Ctrl-C stops it; the heartbeat ends with the script in any case.
+heartbeat_start() {
+  local text=${step_text:-working} every=${CARDSET_HEARTBEAT:-30} script=$$
+  text=${text%% (*}
+  (
+    started=$(date +%s)
+    timer=
+    trap 'kill $timer 2>/dev/null; exit 0' TERM
+    while kill -0 "$script" 2>/dev/null; do
+      sleep "$every" &
+      timer=$!
+      wait "$timer"
+      kill -0 "$script" 2>/dev/null && echo "    ... $text: $(($(date +%s) - started)) s so far"
+    done
+  ) &
+  heartbeat_pid=$!
+}
+heartbeat_stop() {
+  kill "$heartbeat_pid" 2>/dev/null || true
+  wait "$heartbeat_pid" 2>/dev/null || true
+}
+
+# quiet LOG COMMAND...: runs a step with its output in LOG, shown only when it
+# fails, with the heartbeat above while it runs.
+quiet() {
+  local log=$1
+  shift
+  local status=0 heartbeat
+  heartbeat_start
+  heartbeat=$heartbeat_pid
+  "$@" >"$log" 2>&1 || status=$?
+  heartbeat_pid=$heartbeat
+  heartbeat_stop
+  if [ "$status" -ne 0 ]; then
+    cat "$log"
+    echo "failed with status $status: $* (output above, kept in $log)" >&2
+    return "$status"
+  fi
+}
 
 # stage NAME COMMAND...: runs one stage, then prints its closing line: the
 # result, the time, and how many checks ran, passed, failed and were skipped,
@@ -97,6 +158,9 @@ stage() {
                      if (!($0 in total)) order[++kinds] = $0; total[$0] += n }
        END { for (i = 1; i <= kinds; i++) printf "    skipped %d: %s\n", total[order[i]], order[i] }' \
     "$CARDSET_STAGE_RESULTS"
+  # The skip reasons, kept for the final table of scripts/check.
+  [ -n "${CARDSET_SKIPS:-}" ] &&
+    awk -v stage="$name" '$1 == "skip" { $1 = stage; print }' "$CARDSET_STAGE_RESULTS" >>"$CARDSET_SKIPS"
   rm -f "$CARDSET_STAGE_RESULTS" "$CARDSET_STAGE_STARTED"
   unset CARDSET_STAGE_RESULTS CARDSET_STAGE_STARTED
   local result elapsed=$((SECONDS - started))
@@ -116,20 +180,15 @@ jobs_flag() { echo "-j$(nproc 2>/dev/null || echo 2)"; }
 native_reference() {
   reference_entry=$PWD/build/default/tests/cardset_fixed_tick
   if [ -x "$reference_entry" ] &&
-    [ -z "$(find src tests/support CMakeLists.txt -newer "$reference_entry" -print -quit)" ]; then
+    [ -z "$(find src include tests/support CMakeLists.txt -newer "$reference_entry" -print -quit)" ]; then
     return 0
   fi
   reference_entry=$PWD/build/native-reference/tests/cardset_fixed_tick
-  say "native build for the byte comparison in build/native-reference (about 30 s on 2 cores)"
+  say "native build for the byte comparison in build/native-reference (about 30 s on 2 cores; log in build/native-reference.log)"
   local started=$SECONDS
   mkdir -p build
-  {
-    cmake -S . -B build/native-reference -DCMAKE_BUILD_TYPE=Release &&
-      cmake --build build/native-reference --target cardset_fixed_tick "$(jobs_flag)"
-  } >build/native-reference.log 2>&1 || {
-    cat build/native-reference.log
-    echo "the native build for the byte comparison failed" >&2
-    return 1
-  }
+  quiet build/native-reference.log bash -c \
+    'cmake -S . -B build/native-reference -DCMAKE_BUILD_TYPE=Release &&
+     cmake --build build/native-reference --target cardset_fixed_tick "$1"' - "$(jobs_flag)" || return 1
   echo "native build for the byte comparison in $((SECONDS - started)) s"
 }

@@ -8,21 +8,32 @@ cd "$(dirname "$0")/.."
 need_packages cmake g++ make libbenchmark-dev
 
 started=$SECONDS
-say "building the benchmarks in build/bench (about 30 s on 2 cores)"
-cmake --preset bench >/dev/null
-cmake --build --preset bench "$(jobs_flag)"
-echo "bench build: $((SECONDS - started)) s"
+say "building the benchmarks in build/bench (about 10 s on 2 cores; log in build/bench/build.log)"
+mkdir -p build/bench
+quiet build/bench/configure.log cmake --preset bench
+quiet build/bench/build.log cmake --build --preset bench "$(jobs_flag)"
+echo "bench-smoke: build in $((SECONDS - started)) s"
 
 started=$SECONDS
+say "running each benchmark once, briefly (about 15 s; logs in build/bench/*.log)"
+warned=0
 for bench in build/bench/bench/cardset_bench_*; do
   [ -x "$bench" ] || continue
-  echo "-- $bench"
+  log=build/bench/$(basename "$bench").log
   # The slow one-step walk at probability 0 runs its small shape only.
   status=0
-  "$bench" --benchmark_min_time=0.01 --benchmark_filter='-one_step_walk/p_0/10000' >/dev/null || status=$?
+  quiet "$log" "$bench" --benchmark_min_time=0.01 --benchmark_filter='-one_step_walk/p_0/10000' || status=$?
   record_check "$bench" "$status"
   [ "$status" -eq 0 ] || exit "$status"
+  echo "bench-smoke: $(basename "$bench") ran"
+  grep -q 'Library was built as DEBUG' "$log" && warned=1
 done
+if [ "$warned" -eq 1 ]; then
+  # Said once here rather than by every benchmark: Debian's libbenchmark was
+  # itself built without NDEBUG, and says so; our code is a Release build.
+  echo "bench-smoke: the benchmarks' '***WARNING*** Library was built as DEBUG' is about Debian's" \
+    "Google Benchmark library itself, not our Release build; figures here are not measurements anyway"
+fi
 # The write baseline: three lines in, three CR LF lines out.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -30,4 +41,4 @@ printf 'a\nb\nc\n' >"$scratch/deck.txt"
 build/bench/bench/cardset_write_baseline "$scratch/deck.txt" "$scratch/out.qzt" 3
 [ "$(cat "$scratch/out.qzt")" = "$(printf 'a\r\nb\r\nc\r')" ]
 record_check cardset_write_baseline 0
-echo "bench runs: $((SECONDS - started)) s"
+echo "bench-smoke: runs in $((SECONDS - started)) s"

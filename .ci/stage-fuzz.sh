@@ -14,12 +14,10 @@ targets=(fuzz_settings fuzz_deck)
 declare -A max_len=([fuzz_settings]=4096 [fuzz_deck]=6000)
 
 started=$SECONDS
-say "building the fuzz targets with clang and libFuzzer (about 40 s; log in build/fuzz/build.log)"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz "$(jobs_flag)" >build/fuzz/build.log 2>&1 || {
-  cat build/fuzz/build.log
-  exit 1
-}
+say "building the fuzz targets with clang and libFuzzer (about 15 s; log in build/fuzz/build.log)"
+mkdir -p build/fuzz
+quiet build/fuzz/configure.log cmake --preset fuzz
+quiet build/fuzz/build.log cmake --build --preset fuzz "$(jobs_flag)"
 echo "fuzz: build in $((SECONDS - started)) s"
 
 bin=build/fuzz/fuzz
@@ -38,7 +36,7 @@ done
 echo "fuzz: kept corpora replayed"
 
 started=$SECONDS
-say "fuzzing ${targets[*]} for $seconds s, side by side"
+say "fuzzing ${targets[*]} for $seconds s, side by side (logs in $findings)"
 declare -A pids
 for target in "${targets[@]}"; do
   work=build/fuzz/corpus-work/$target
@@ -49,6 +47,7 @@ for target in "${targets[@]}"; do
     >"$findings/$target.log" 2>&1 &
   pids[$target]=$!
 done
+heartbeat_start
 failed=0
 for target in "${targets[@]}"; do
   if wait "${pids[$target]}"; then
@@ -64,5 +63,6 @@ for target in "${targets[@]}"; do
     failed=1
   fi
 done
+heartbeat_stop
 echo "fuzz: fuzzing in $((SECONDS - started)) s"
 exit $failed

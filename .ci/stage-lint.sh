@@ -59,10 +59,14 @@ if [ ${#tidy_files[@]} -eq 0 ]; then
   exit 1
 fi
 tidy_log=build/lint/clang-tidy.log
-say "clang-tidy on ${#tidy_files[@]} files (about a minute on 2 cores)"
-if ! printf '%s\n' "${tidy_files[@]}" |
-     xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p build/lint --quiet \
-       >"$tidy_log" 2>/dev/null; then
+say "clang-tidy on ${#tidy_files[@]} files (about 40 s on 2 cores; log in $tidy_log)"
+tidy_status=0
+heartbeat_start
+printf '%s\n' "${tidy_files[@]}" |
+  xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p build/lint --quiet \
+    >"$tidy_log" 2>/dev/null || tidy_status=$?
+heartbeat_stop
+if [ "$tidy_status" -ne 0 ]; then
   grep -E '^/.*: (warning|error): ' "$tidy_log" | sort -u
   echo "lint: clang-tidy findings above (full output in $tidy_log)"
   record_check clang-tidy 1

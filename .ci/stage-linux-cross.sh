@@ -21,17 +21,6 @@ timed() {
   echo "linux-cross: $name in $((SECONDS - started)) s"
 }
 
-# quiet LOG COMMAND...: runs a step with its output in LOG, shown on failure.
-quiet() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    cat "$log"
-    echo "linux-cross: failed: $*" >&2
-    return 1
-  }
-}
-
 timed "packages (about 1 minute the first time)" need_packages cmake make g++ libgtest-dev python3 \
   g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user clang
 
@@ -55,7 +44,8 @@ run_target() {
   record_check "$preset programs are $format" 0
   # The unit tests run as one process: about 30 s under qemu-aarch64, 45 s
   # under qemu-s390x.
-  timed "$preset tests under $qemu (about 50 s)" \
+  timed "$preset tests under $qemu (about 50 s; log in build/$preset-ctest.log)" \
+    quiet "build/$preset-ctest.log" \
     ctest --preset "$preset" "$(jobs_flag)" -E '^e2e[.]test_cross_platform$' || status=$?
   record_ctest "build/$preset"
   [ "$status" -eq 0 ] || return "$status"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Packaging: a release build in build/package and the Debian packages from
-# cpack. The tool package is installed with apt when run as root (and removed
+# Packaging: a release build in build/deb and the Debian packages from
+# cpack --preset deb, checked by lintian. The tool package is installed with apt when run as root (and removed
 # again on every path, so the machine is left as found); otherwise it is
 # unpacked into a scratch root and checked from there. Either way the tool
 # runs on the English example, its manual page renders without warnings and
@@ -10,32 +10,34 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake g++ make dpkg-dev file man-db groff-base python3
-
-# quiet LOG COMMAND...: runs the command with its output in LOG, shown only on failure.
-quiet() {
-  local log=$1
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log"
-    echo "package: failed: $*"
-    return 1
-  fi
-}
+need_packages cmake g++ make dpkg-dev file man-db groff-base python3 lintian
 
 started=$SECONDS
-say "release build and cpack in build/package (about 20 s on 2 cores)"
-mkdir -p build/package
-quiet build/package/configure.log \
-  cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCARDSET_BUILD_TESTS=OFF
-quiet build/package/build.log cmake --build build/package "$(jobs_flag)"
-rm -f build/package/*.deb
-quiet build/package/cpack.log cpack --config build/package/CPackConfig.cmake -B build/package -G DEB
+say "release build and cpack --preset deb in build/deb (about 10 s on 2 cores)"
+mkdir -p build/deb
+rm -f build/deb/*.deb
+quiet build/deb/configure.log cmake --preset deb
+quiet build/deb/build.log cmake --build --preset deb "$(jobs_flag)"
+quiet build/deb/cpack.log cpack --preset deb
 echo "package: build and cpack in $((SECONDS - started)) s"
-for deb in build/package/*.deb; do
+for deb in build/deb/*.deb; do
   echo "--- $deb"
   dpkg-deb -f "$deb" Package Version Architecture Depends
 done
+
+# Debian's own checks of the packages: no error, no warning. An override
+# belongs in the package only where a finding does not apply, with the reason.
+started=$SECONDS
+say "lintian on the packages (about 5 s)"
+# lintian warns that it runs as root; that line is all it says then.
+if ! lintian --fail-on error,warning build/deb/*.deb >build/deb/lintian.log 2>&1; then
+  grep -v 'root privileges' build/deb/lintian.log
+  echo "package: lintian findings above"
+  record_check lintian 1
+  exit 1
+fi
+echo "package: lintian finds no error or warning, in $((SECONDS - started)) s"
+record_check lintian 0
 
 scratch=$(mktemp -d)
 installed_here=0
@@ -50,13 +52,13 @@ trap cleanup EXIT
 # The tool package: installed as root, else unpacked; $root is where it is.
 if [ "$(id -u)" -eq 0 ]; then
   root=
-  if ! dpkg-query -W -f='${Status}' cardset 2>/dev/null | grep -q 'install ok installed'; then
+  if ! package_installed cardset; then
     installed_here=1
   fi
   # apt reads the package as its own user; a copy in the scratch folder keeps
   # the notice about an unreadable path out of the log.
   chmod 755 "$scratch"
-  cp build/package/cardset_*.deb "$scratch"/
+  cp build/deb/cardset_*.deb "$scratch"/
   started=$SECONDS
   say "installing the tool package with apt-get"
   quiet "$scratch/apt.log" env DEBIAN_FRONTEND=noninteractive \
@@ -67,14 +69,14 @@ if [ "$(id -u)" -eq 0 ]; then
   record_check "apt-get install" 0
 else
   root=$scratch/root
-  dpkg-deb -x build/package/cardset_*.deb "$root"
+  dpkg-deb -x build/deb/cardset_*.deb "$root"
   echo "package: not root, so the tool package is unpacked into $root instead of installed"
   record_skip "apt-get install of the tool package" "needs root; the unpacked package is checked instead"
 fi
 
-for file in /usr/bin/cardset /usr/share/man/man1/cardset.1 /usr/share/doc/cardset/README.md \
-            /usr/share/doc/cardset/guide.md /usr/share/doc/cardset/LICENSE \
-            /usr/share/doc/cardset/CHANGELOG.md; do
+for file in /usr/bin/cardset /usr/share/man/man1/cardset.1.gz /usr/share/doc/cardset/README.md \
+            /usr/share/doc/cardset/guide.md /usr/share/doc/cardset/copyright \
+            /usr/share/doc/cardset/changelog.gz /usr/share/doc/cardset/CHANGELOG.md; do
   [ -f "$root$file" ] || { echo "package: $file is missing"; exit 1; }
 done
 record_check "files of the tool package" 0
@@ -96,7 +98,7 @@ record_check "packaged tool on the English example" 0
 
 # The manual page, as packaged, renders without a warning, and its example is
 # what the packaged tool does.
-man_page=$root/usr/share/man/man1/cardset.1
+man_page=$root/usr/share/man/man1/cardset.1.gz
 man_errors=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
 if [ -n "$man_errors" ]; then
   echo "package: the manual page renders with warnings:"
@@ -111,7 +113,7 @@ record_check "manual page EXAMPLES against a run" 0
 
 # The library package, unpacked into a scratch prefix: exactly the public
 # headers of include/cardset/, and a program built on its CMake package.
-dpkg-deb -x build/package/cardset-dev_*.deb "$scratch/dev"
+dpkg-deb -x build/deb/cardset-dev_*.deb "$scratch/dev"
 headers=$(cd "$scratch/dev/usr/include" && find . -name '*.h' | sed 's|^\./||' | sort)
 public=$(cd include && find cardset -name '*.h' | sort)
 echo "package: cardset-dev installs these headers:" $headers

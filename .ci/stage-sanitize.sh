@@ -9,18 +9,16 @@ cd "$(dirname "$0")/.."
 need_packages cmake make clang libclang-rt-14-dev libgtest-dev python3 valgrind g++
 
 started=$SECONDS
-say "building build/sanitize with clang, ASan and UBSan (about 2 minutes on 2 cores; log in build/sanitize/build.log)"
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize "$(jobs_flag)" >build/sanitize/build.log 2>&1 || {
-  cat build/sanitize/build.log
-  exit 1
-}
+say "building build/sanitize with clang, ASan and UBSan (about 45 s on 2 cores; log in build/sanitize/build.log)"
+mkdir -p build/sanitize
+quiet build/sanitize/configure.log cmake --preset sanitize
+quiet build/sanitize/build.log cmake --build --preset sanitize "$(jobs_flag)"
 echo "sanitize: build in $((SECONDS - started)) s"
 
 started=$SECONDS
-say "running every test on the instrumented build"
+say "running every test on the instrumented build (about 15 s; log in build/sanitize/ctest.log)"
 status=0
-ctest --preset sanitize "$(jobs_flag)" || status=$?
+quiet build/sanitize/ctest.log ctest --preset sanitize "$(jobs_flag)" || status=$?
 record_ctest build/sanitize
 [ "$status" -eq 0 ] || exit "$status"
 echo "sanitize: tests in $((SECONDS - started)) s"
@@ -30,9 +28,11 @@ echo "sanitize: tests in $((SECONDS - started)) s"
 started=$SECONDS
 plain=build/default/src/cardset
 if [ ! -x "$plain" ]; then
-  say "building the plain tool in build/reliability for memcheck"
-  cmake -S . -B build/reliability -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDSET_BUILD_TESTS=OFF >/dev/null
-  cmake --build build/reliability --target cardset "$(jobs_flag)" >/dev/null
+  say "building the plain tool in build/reliability for memcheck (about 20 s)"
+  mkdir -p build/reliability
+  quiet build/reliability/configure.log \
+    cmake -S . -B build/reliability -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDSET_BUILD_TESTS=OFF
+  quiet build/reliability/build.log cmake --build build/reliability --target cardset "$(jobs_flag)"
   plain=build/reliability/src/cardset
 fi
 plain=$(realpath "$plain")
@@ -57,7 +57,7 @@ mkdir "$scratch/example" "$scratch/failing"
 cp examples/english/* "$scratch/example/"
 cp examples/english/* "$scratch/failing/"
 mkdir "$scratch/failing/cardset_3.qzt"
-say "running the plain tool under valgrind memcheck"
+say "running the plain tool under valgrind memcheck (about 5 s)"
 memcheck_run example 0
 memcheck_run failing 1
 echo "sanitize: memcheck of $plain in $((SECONDS - started)) s"

@@ -17,24 +17,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
 
-# timed NAME COMMAND...: runs a step, prints how long it took.
+# timed NAME ABOUT COMMAND...: runs a step, saying first roughly how long it
+# takes on 2 cores (ABOUT) and after it how long it took.
 timed() {
-  local name=$1 started=$SECONDS
-  shift
-  say "$name"
-  "$@"
-  echo "windows: $name in $((SECONDS - started)) s"
-}
-
-# quiet LOG COMMAND...: runs a step with its output in LOG, shown on failure.
-quiet() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    cat "$log"
-    echo "windows: failed: $*" >&2
-    return 1
-  }
+  local name=$1 about=$2 started=$SECONDS status=0
+  shift 2
+  say "$name (about $about)"
+  "$@" || status=$?
+  echo "windows: $name in $((SECONDS - started)) s$([ "$status" -eq 0 ] || echo ", FAILED with status $status")"
+  return "$status"
 }
 
 # write_i386_probe FILE: a minimal static i386 Linux program, exit(42)
@@ -71,7 +62,7 @@ kernel_runs_32bit() {
 # may upgrade amd64 libraries to match their i386 twins, but must not remove
 # a package; the download is bounded in time, the unpacking is local.
 install_wine32() {
-  dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' && return 0
+  package_installed wine32:i386 && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing package: wine32 (i386; add the architecture and install it with apt-get, as root)" >&2
     return 1
@@ -107,17 +98,21 @@ start_prefix() {
   wineboot_pid=$!
 }
 
-# check_archive PRESET SYSTEM MACHINE FORMAT: packs the archive of the build
-# PRESET, unpacks it into build/archive-SYSTEM and checks its contents.
+# check_archive PRESET SYSTEM MACHINE FORMAT: packs the archive of the package
+# preset PRESET (a release build without tests, PRESET-release), unpacks it
+# into build/archive-SYSTEM and checks its contents.
 check_archive() {
   local preset=$1 system=$2 machine=$3 format=$4
   local name=cardset-$version-$system
-  local zip=build/$preset/$name.zip scratch=build/archive-$system
+  local zip=build/$preset-release/$name.zip scratch=build/archive-$system
   rm -f "$zip"
+  quiet "build/$preset-release.log" cmake --preset "$preset-release"
+  # Built first on every core: cpack alone would build on one.
+  quiet "build/$preset-release.log" cmake --build --preset "$preset-release" "$(jobs_flag)"
   quiet "build/$preset-cpack.log" cpack --preset "$preset"
   rm -rf "$scratch"
   mkdir -p "$scratch"
-  (cd "$scratch" && cmake -E tar xf "../$preset/$name.zip")
+  (cd "$scratch" && cmake -E tar xf "../$preset-release/$name.zip")
   local top=$scratch/$name
   local listed expected
   listed=$(cd "$top" && find . -type f -printf '%P\n' | LC_ALL=C sort)
@@ -130,19 +125,38 @@ check_archive() {
     diff <(echo "$expected") <(echo "$listed") >&2
     return 1
   }
-  diff -r examples/english "$top/examples/english"
-  diff -r examples/japanese "$top/examples/japanese"
-  # The documents: the sources' text with CR LF line ends, for Notepad.
-  local source target
-  for source in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt docs/guide.md:guide.txt; do
-    target=${source#*:}
-    cmp -s <(sed 's/$/\r/' "${source%:*}") "$top/$target" ||
-      { echo "windows: $target in $zip is not ${source%:*} with CR LF line ends" >&2; return 1; }
-  done
-  if LC_ALL=C grep -qv $'\r$' "$top/manual.txt" || ! grep -q '^EXIT STATUS' "$top/manual.txt"; then
-    echo "windows: manual.txt in $zip is not the manual page as text with CR LF line ends" >&2
-    return 1
-  fi
+  # The texts as Notepad reads them: CR LF line ends, the examples' bytes
+  # otherwise unchanged, no Markdown left, and only names found in the archive.
+  python3 - "$top" <<'PYTHON' || { echo "windows: the texts of $zip are not written for Windows" >&2; return 1; }
+import pathlib
+import re
+import sys
+
+top = pathlib.Path(sys.argv[1])
+faults = []
+for example in sorted(pathlib.Path("examples").glob("[ej]*/*")):
+    packed = (top / example).read_bytes()
+    if packed != example.read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n"):
+        faults.append(f"{example} is not the repository's file with CR LF line ends")
+# A path of the repository, a Linux place, or a command for a checkout. The
+# changelog is exempt: it is the record of each release, for Linux too.
+repository = re.compile(r"(^|[^\w])(docs|\.ci|scripts|src|tests|bench|fuzz|build|cmake)/"
+                        r"|examples/|/usr/share|man -l|\w\.md\b|\.sh\b")
+for name in ("README.txt", "guide.txt", "manual.txt", "CHANGELOG.txt", "LICENSE.txt"):
+    data = (top / name).read_bytes()
+    if re.search(rb"(?<!\r)\n", data) or re.search(rb"\r(?!\n)", data):
+        faults.append(f"{name}: a line end other than CR LF")
+    text = data.decode("utf-8-sig")
+    for number, line in enumerate(text.split("\r\n"), 1):
+        if re.match(r"\s*(```|\|)", line) or "](" in line or "`" in line:
+            faults.append(f"{name}:{number}: Markdown: {line}")
+        if name != "CHANGELOG.txt" and repository.search(line):
+            faults.append(f"{name}:{number}: names a path of the repository or of Linux: {line}")
+if not re.search(r"^EXIT STATUS", (top / "manual.txt").read_text("ascii"), re.M):
+    faults.append("manual.txt is not the manual page as text")
+print("\n".join(faults) or "windows: the texts are plain, CR LF, and name only what the archive holds")
+sys.exit(1 if faults else 0)
+PYTHON
   "$machine-w64-mingw32-objdump" -f "$top/cardset.exe" | grep -q "file format $format\$" ||
     { echo "windows: cardset.exe in $zip is not a $machine program" >&2; return 1; }
   if "$machine-w64-mingw32-objdump" -p "$top/cardset.exe" | grep -iE 'DLL Name: lib(stdc|gcc|winpthread)'; then
@@ -164,10 +178,17 @@ run_archive() {
   echo "windows: $checked"
 }
 
-timed "packages" need_packages cmake make g++ libgtest-dev python3 groff-base \
+need_packages cmake make g++ libgtest-dev python3 groff-base \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 
 mkdir -p build
+# The conversion that writes the archive's texts for Notepad.
+echo "windows: the unit tests of cmake/windows_text.py"
+status=0
+python3 -m unittest -v tests/packaging/test_windows_text.py >build/windows-text-tests.log 2>&1 || status=$?
+record_unittest "windows_text conversion" build/windows-text-tests.log
+[ "$status" -eq 0 ] || { cat build/windows-text-tests.log; exit "$status"; }
+
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 prefix64=$PWD/build/wineprefix
 prefix32=$PWD/build/wineprefix-32
@@ -179,7 +200,8 @@ skipped32=""
 write_i386_probe build/probe-i386
 if kernel_runs_32bit; then
   echo "windows: this kernel runs 32-bit programs"
-  timed "wine32" install_wine32
+  timed "wine32" "0 s when installed, a few minutes when not; log in build/wine32.log" \
+    quiet build/wine32.log install_wine32
 else
   skipped32="this kernel does not run 32-bit programs (a minimal i386 program ended with $probe_error)"
   echo "windows: $skipped32"
@@ -195,7 +217,7 @@ if [ -z "$skipped32" ]; then
   wineboot32_pid=$wineboot_pid
 fi
 
-timed "windows build" quiet build/windows.log \
+timed "windows build" "60 s; log in build/windows.log" quiet build/windows.log \
   bash -c 'cmake --preset windows && cmake --build --preset windows "$1"' - "$(jobs_flag)"
 
 # The Linux side of the comparison, the native fixed-tick entry.
@@ -211,15 +233,15 @@ echo "windows: 64-bit wine prefix ready $((SECONDS - wine_started)) s after its 
 # each counted for the stage's closing line.
 run_suite() {
   local bits=$1 preset=$2 prefix=$3 loader=$4 arch=${5:-} status=0
-  timed "$bits tests under wine" env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
+  timed "$bits tests under wine" "10 s; log in build/$preset-ctest.log" quiet "build/$preset-ctest.log" \
+    env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
     ctest --preset "$preset" "$(jobs_flag)" -E '^e2e[.]test_cross_platform$' || status=$?
   record_ctest "build/$preset"
   [ "$status" -eq 0 ] || return "$status"
-  timed "$bits cross-platform comparison" env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
+  timed "$bits cross-platform comparison" "5 s; log in build/cross-platform-$preset.log" \
+    quiet "build/cross-platform-$preset.log" env WINEPREFIX="$prefix" ${arch:+WINEARCH="$arch"} \
     CARDSET_OTHER_LOADER="$loader" CARDSET_OTHER_FIXED_TICK="$PWD/build/$preset/tests/cardset_fixed_tick.exe" \
-    bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform' \
-    >"build/cross-platform-$preset.log" 2>&1 || status=$?
-  cat "build/cross-platform-$preset.log"
+    bash -c 'cd tests/e2e && python3 -m unittest -v test_cross_platform' || status=$?
   record_unittest "e2e.test_cross_platform ($bits)" "build/cross-platform-$preset.log"
   return "$status"
 }
@@ -228,7 +250,7 @@ run_suite 64-bit windows "$prefix64" "$wine64"
 # The whole 32-bit build, its tests too: they compile with warnings as errors
 # even where they cannot run. Configured after wine32 is installed, so that
 # its tests find the loader.
-timed "windows-32 build" quiet build/windows-32.log \
+timed "windows-32 build" "75 s; log in build/windows-32.log" quiet build/windows-32.log \
   bash -c 'cmake --preset windows-32 && cmake --build --preset windows-32 "$1"' - "$(jobs_flag)"
 
 if [ -z "$skipped32" ]; then
@@ -255,22 +277,11 @@ if [ -z "$skipped32" ]; then
   run_suite 32-bit windows-32 "$prefix32" "$wine32" win32
 fi
 
-# x87 instructions in our own code would mean doubles rounded to 80 bits.
-objects=$(find build/windows-32/src -name '*.obj' | wc -l)
-[ "$objects" -gt 0 ] || { echo "windows: no object of the 32-bit build found" >&2; exit 1; }
-x87=$(find build/windows-32/src -name '*.obj' -exec i686-w64-mingw32-objdump -d --no-show-raw-insn {} + |
-  grep -cE '^ +[0-9a-f]+:[[:space:]]+f[a-z0-9]*[[:space:]]' || true)
-if [ "$x87" -ne 0 ]; then
-  echo "windows: $x87 x87 instructions in the 32-bit build's own objects" >&2
-  exit 1
-fi
-echo "windows: no x87 instruction in the 32-bit build's $objects own objects"
-
 # The release archives, as a user gets them.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-timed "win64 archive" check_archive windows win64 x86_64 pei-x86-64
+timed "win64 archive" "10 s" check_archive windows win64 x86_64 pei-x86-64
 record_check "win64 archive contents" 0
-timed "win32 archive" check_archive windows-32 win32 i686 pei-i386
+timed "win32 archive" "10 s" check_archive windows-32 win32 i686 pei-i386
 record_check "win32 archive contents" 0
 WINEPREFIX=$prefix64 run_archive "build/archive-win64/cardset-$version-win64" "$wine64"
 record_check "win64 archive run" 0
@@ -278,6 +289,18 @@ if [ -z "$skipped32" ]; then
   WINEPREFIX=$prefix32 WINEARCH=win32 run_archive "build/archive-win32/cardset-$version-win32" "$wine32"
   record_check "win32 archive run" 0
 fi
+
+# x87 instructions in our own code would mean doubles rounded to 80 bits: in
+# the tested build and in the archive's.
+objects=$(find build/windows-32/src build/windows-32-release/src -name '*.obj' | wc -l)
+[ "$objects" -gt 0 ] || { echo "windows: no object of the 32-bit build found" >&2; exit 1; }
+x87=$(find build/windows-32/src build/windows-32-release/src -name '*.obj' -exec i686-w64-mingw32-objdump -d --no-show-raw-insn {} + |
+  grep -cE '^ +[0-9a-f]+:[[:space:]]+f[a-z0-9]*[[:space:]]' || true)
+if [ "$x87" -ne 0 ]; then
+  echo "windows: $x87 x87 instructions in the 32-bit builds' own objects" >&2
+  exit 1
+fi
+echo "windows: no x87 instruction in the 32-bit builds' $objects own objects"
 
 if [ -n "$skipped32" ]; then
   record_skip "32-bit Windows tests" "$skipped32"

@@ -7,37 +7,40 @@
 #                find_package(cardset) finds, exporting cardset::core
 #
 # Packages (cpack from the build folder):
-#   Linux   -G DEB: cardset (runtime) and cardset-dev (development); for a
+#   Linux   -G DEB (cpack --preset deb): cardset (runtime) and cardset-dev
+#           (development), each with the copyright file and changelog Debian
+#           expects, checked by lintian in the package stage; for a
 #           cross-build (cpack --preset linux-arm64) of the target's architecture
-#   Windows -G ZIP (cpack --preset windows or windows-32): one archive of the
-#           runtime component, cardset-<version>-win64.zip or -win32.zip, for
-#           unpacking and running
+#   Windows -G ZIP (cpack --preset windows or windows-32, from release builds
+#           without tests): one archive of the runtime component,
+#           cardset-<version>-win64.zip or -win32.zip, for unpacking and
+#           running
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(cardset_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/cardset)
-set(cardset_user_docs README.md docs/guide.md LICENSE CHANGELOG.md)
+set(cardset_user_docs README.md docs/guide.md CHANGELOG.md)
 list(TRANSFORM cardset_user_docs PREPEND ${PROJECT_SOURCE_DIR}/)
 
 if(WIN32)
   # An unpacked archive is used where it lies: the program and the documents at
-  # its top, the examples beside them. The documents are .txt files with CR LF
-  # line ends, for Notepad, and the manual page comes as plain text.
+  # its top, the examples beside them. Everything is written for Notepad:
+  # plain .txt files with CR LF line ends (a README of its own, the guide and
+  # the changes from Markdown, the manual page rendered), and the examples
+  # with CR LF too.
   install(TARGETS cardset RUNTIME DESTINATION . COMPONENT runtime)
   find_program(CARDSET_GROFF groff)
-  install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DSOURCE_DIR=${PROJECT_SOURCE_DIR}\"
-                  \"-DDESTINATION=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"-DGROFF=${CARDSET_GROFF}\"
-                  -P \"${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake\"
+  find_program(CARDSET_PYTHON python3 REQUIRED)
+  install(CODE "execute_process(COMMAND \"${CARDSET_PYTHON}\" \"${PROJECT_SOURCE_DIR}/cmake/windows_text.py\"
+                  \"${PROJECT_SOURCE_DIR}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" \"${CARDSET_GROFF}\"
                   COMMAND_ERROR_IS_FATAL ANY)"
           COMPONENT runtime)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/english ${PROJECT_SOURCE_DIR}/examples/japanese
-          DESTINATION examples COMPONENT runtime)
 else()
   install(TARGETS cardset RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/cardset.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
   install(FILES ${cardset_user_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  # The manual page, the licence as a copyright file and the changelogs.
+  include(${CMAKE_CURRENT_LIST_DIR}/debian_files.cmake)
 endif()
 
 # The library, exported as cardset::core, with its public headers only:
@@ -127,6 +130,14 @@ by a seeded random walk with a recycle rule, writes one file per set and
 prints a short report. It is used to split word lists into practice sets.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME cardset-dev)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  # A program linked with the static library needs the C++ library it was
+  # built against (g++'s, whichever compiler built it).
+  string(REGEX MATCH "^[0-9]+" cardset_gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-${cardset_gcc_major}-dev | libstdc++-dev")
+  else()
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-dev")
+  endif()
   set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
       "static library and CMake package of cardset
 The core of cardset as a static C++20 library with its headers and a CMake
