@@ -90,7 +90,7 @@ if(WIN32)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL runtime)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-  # Unpacks into a folder of its own, cardset-1.0.0-win64.
+  # Unpacks into a folder of its own, cardset-2.0.0-win64.
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(CPACK_SYSTEM_NAME win32)
