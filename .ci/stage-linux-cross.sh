@@ -95,7 +95,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/cardset
-for file in /usr/bin/cardset /usr/share/man/man1/cardset.1 /usr/share/doc/cardset/README.md; do
+for file in /usr/bin/cardset /usr/share/man/man1/cardset.1.gz /usr/share/doc/cardset/copyright /usr/share/doc/cardset/README.md; do
   [ -f "$scratch/root$file" ] || { echo "linux-cross: $file is missing from $deb" >&2; exit 1; }
 done
 aarch64-linux-gnu-objdump -f "$program" | grep -q 'file format elf64-littleaarch64$' ||
