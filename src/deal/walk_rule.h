@@ -58,8 +58,8 @@ inline void draw_card(deck& cards, std::int32_t index, std::uint32_t& dealt_coun
 
 // The draw action for the faster walks, with each text written a few draws
 // behind: a draw is decided at once (the card dealt and counted), and its
-// text goes to the writer in draw order once fetched, for at low draw
-// probabilities the drawn cards stand all over the deck. The writer never
+// text goes to the writer in draw order once its group's start is fetched,
+// for at low draw probabilities the drawn cards stand all over the deck. The writer never
 // changes what the walk draws, so only the timing of the writes differs from
 // draw_card. A walk calls finish before it returns, and writes nothing else
 // meanwhile.
@@ -77,8 +77,6 @@ class draw_queue {
     const std::size_t slot = count_ % depth;
     if (count_ >= depth) write(waiting_[slot]);
     waiting_[slot] = index;
-    // Halfway along, its group's start is in cache: fetch its text.
-    if (count_ >= depth / 2) fetch_card_text(cards_, waiting_[(count_ - depth / 2) % depth]);
     ++count_;
   }
 

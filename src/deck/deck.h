@@ -91,25 +91,6 @@ inline void fetch_card_start(const deck& cards, std::int32_t index) {
 #endif
 }
 
-// Asks the processor ahead for the first bytes that finding a card's text
-// counts over, from the start its group notes for it (read here, so fetched
-// before with fetch_card_start). A hint only; the card must be in the deck.
-inline void fetch_card_text(const deck& cards, std::int32_t index) {
-#if defined(__GNUC__) || defined(__clang__)
-  const auto i = static_cast<std::size_t>(index);
-  std::uint64_t start = cards.group_starts[i >> deck_group_shift];
-  if ((i & ((std::size_t{1} << deck_group_shift) - 1)) >= half_group) {
-    start += cards.group_middles[i >> deck_group_shift];
-  }
-  const char* const text = cards.text_bytes.at(static_cast<std::size_t>(start));
-  __builtin_prefetch(text);
-  __builtin_prefetch(text + 64);
-#else
-  (void)cards;
-  (void)index;
-#endif
-}
-
 inline bool is_dealt(const deck& cards, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);
   return ((cards.dealt_bits[i >> 6] >> (i & 63)) & 1u) != 0;
