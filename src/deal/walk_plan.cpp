@@ -6,8 +6,9 @@ namespace cardset {
 namespace {
 
 // The cost of making the table, counted in visits of the batched walk
-// (about 0.08 ns each with AVX2): about 1 ms per passing value here.
-constexpr double table_cost_per_value = 12.0e6;
+// (about 0.08 ns each with AVX2): 0.35 to 0.65 ms per passing value here,
+// fresh memory included.
+constexpr double table_cost_per_value = 6.0e6;
 
 // The natural logarithm of ratio >= 1, within 4 %. Not std::log: on 32-bit
 // x86 its result would come back through the x87 stack.
