@@ -73,32 +73,36 @@ class draw_queue {
   void draw(std::int32_t index, std::uint32_t& dealt_count) {
     mark_dealt(cards_, index);
     ++dealt_count;
-    fetch_card_start(cards_, index);
-    const std::size_t slot = count_ % depth;
-    if (count_ >= depth) write(waiting_[slot]);
-    waiting_[slot] = index;
-    ++count_;
+    waiting_[count_++] = index;
+    if (count_ == depth) finish();
   }
 
-  // Writes the texts not yet written, in draw order.
+  // Writes the texts not yet written, in draw order. Their lookups go
+  // first, side by side, so that their cache misses overlap: between the
+  // writes, each a system call, little of them would stay in the caches.
   void finish() {
-    for (std::size_t at = count_ > depth ? count_ - depth : 0; at < count_; ++at) {
-      write(waiting_[at % depth]);
+    std::array<const char*, depth> hints{};
+    for (std::size_t at = 0; at < count_; ++at) hints[at] = card_text_hint(cards_, waiting_[at]);
+    char touched = 0;
+    for (std::size_t at = 0; at < count_; ++at) touched = static_cast<char>(touched ^ *hints[at]);
+    touched_ = touched;
+    for (std::size_t at = 0; at < count_; ++at) {
+      texts_[at] = card_text(cards_, waiting_[at], kernels_);
     }
+    for (std::size_t at = 0; at < count_; ++at) writer_.write(writer_.context, texts_[at]);
     count_ = 0;
   }
 
  private:
   static constexpr std::size_t depth = 16;
-  void write(std::int32_t index) {
-    writer_.write(writer_.context, card_text(cards_, index, kernels_));
-  }
 
   deck& cards_;
   card_writer writer_;
   kernel_set kernels_;
   std::array<std::int32_t, depth> waiting_{};
-  std::size_t count_ = 0;  // draws so far
+  std::array<std::string_view, depth> texts_{};
+  std::size_t count_ = 0;  // draws waiting
+  char touched_ = 0;       // keeps the reads of the texts' first bytes
 };
 
 // Whether a walk from this generator state would end: some value passes, and
