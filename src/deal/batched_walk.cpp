@@ -6,6 +6,19 @@
 #include "deal/undealt_walk.h"
 
 namespace cardset {
+namespace {
+
+// Whether the batch of cards from first on, all in the deck, are all dealt.
+static_assert(batch == 64, "a batch of cards spans at most two words of dealt flags");
+bool every_card_dealt(const deck& cards, std::uint32_t first) {
+  const std::size_t word = first >> 6;
+  const unsigned shift = first & 63;
+  std::uint64_t dealt = cards.dealt_bits[word] >> shift;
+  if (shift != 0) dealt |= cards.dealt_bits[word + 1] << (64 - shift);
+  return dealt == ~std::uint64_t{0};
+}
+
+}  // namespace
 
 std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set kernels,
                           bool may_hand_over, std::int32_t cards_per_set, random_source& source,
@@ -33,6 +46,16 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
   };
   if (hand_over()) return drawn;
   for (;;) {
+    // A batch of dealt cards draws nothing, whatever its values: sets that
+    // follow one another deal the deck's first cards first.
+    while (cursor + batch <= deck_size && every_card_dealt(cards, cursor)) {
+      state = apply_jump(batch_jumps[batch], state);
+      cursor += batch;
+      if (cursor == deck_size) {
+        cursor = 0;
+        if (hand_over()) return drawn;
+      }
+    }
     const std::uint64_t skipped = skip_silent(state, largest_passing);
     if (skipped != 0) {
       cursor = static_cast<std::uint32_t>((cursor + skipped % deck_size * batch) % deck_size);

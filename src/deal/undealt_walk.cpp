@@ -77,7 +77,9 @@ bool undealt_walk_pays(std::int32_t deck_size, std::uint32_t largest_passing,
                        std::uint32_t dealt_count, std::int32_t wanted) {
   const double n = deck_size;
   const double left = n - dealt_count;
-  if (wanted <= 0 || left <= 0) return false;
+  // The list takes 8 bytes a card left: at most 16 MiB beside the deck.
+  constexpr double most_listed = 2.0 * 1024 * 1024;
+  if (wanted <= 0 || left <= 0 || left > most_listed) return false;
   const double pass = (largest_passing + 1.0) / 32768.0;
   double silent = 1.0 - pass;  // (1 - pass)^64: a batch in which no value passes
   for (int square = 0; square < 6; ++square) silent *= silent;

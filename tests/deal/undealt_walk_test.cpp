@@ -93,6 +93,9 @@ TEST(undealt_walk, pays_for_the_tail_of_a_nearly_whole_deck_set) {
   EXPECT_FALSE(undealt_walk_pays(1000000, 19, 900000, 100000));
   EXPECT_FALSE(undealt_walk_pays(1000000, 19, 900000, 0));
   EXPECT_FALSE(undealt_walk_pays(1000000, 32767, 999990, 1));
+  // Never a list of more than 16 MiB.
+  EXPECT_FALSE(undealt_walk_pays(100000000, 16383, 90000000, 10000000));
+  EXPECT_TRUE(undealt_walk_pays(100000000, 16383, 98000000, 2000000));
 }
 
 }  // namespace
