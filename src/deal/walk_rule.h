@@ -84,7 +84,14 @@ class draw_queue {
     std::array<const char*, depth> hints{};
     for (std::size_t at = 0; at < count_; ++at) hints[at] = card_text_hint(cards_, waiting_[at]);
     char touched = 0;
-    for (std::size_t at = 0; at < count_; ++at) touched = static_cast<char>(touched ^ *hints[at]);
+    for (std::size_t at = 0; at < count_; ++at) {
+      touched = static_cast<char>(touched ^ *hints[at]);
+#if defined(__GNUC__) || defined(__clang__)
+      // The texts counted over go on for a line or two; a hint never faults.
+      __builtin_prefetch(hints[at] + 64);
+      __builtin_prefetch(hints[at] + 128);
+#endif
+    }
     touched_ = touched;
     for (std::size_t at = 0; at < count_; ++at) {
       texts_[at] = card_text(cards_, waiting_[at], kernels_);
