@@ -56,13 +56,13 @@ inline void draw_card(deck& cards, std::int32_t index, std::uint32_t& dealt_coun
   ++dealt_count;
 }
 
-// The draw action for the faster walks, with each text written a few draws
-// behind: a draw is decided at once (the card dealt and counted), and its
-// text goes to the writer in draw order once its group's start is fetched,
-// for at low draw probabilities the drawn cards stand all over the deck. The writer never
-// changes what the walk draws, so only the timing of the writes differs from
-// draw_card. A walk calls finish before it returns, and writes nothing else
-// meanwhile.
+// The draw action for the faster walks, with the texts written a few draws
+// behind: a draw is decided at once (the card dealt and counted), and the
+// texts of sixteen draws are looked up together and then written in draw
+// order, for at low draw probabilities the drawn cards stand all over the
+// deck. The writer never changes what the walk draws, so only the timing of
+// the writes differs from draw_card. A walk calls finish before it returns,
+// and writes nothing else meanwhile.
 class draw_queue {
  public:
   draw_queue(deck& cards, card_writer writer, kernel_set kernels)
