@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   const auto native = cardset::make_native_platform();
   if (!native) return 1;
   seeded_platform system(*native, seed);
-  return cardset::run_cardset(system);
+  return cardset::run_cardset(system).status;
 }

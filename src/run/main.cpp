@@ -7,5 +7,6 @@
 int main() {
   const auto system = cardset::make_native_platform();
   if (!system) return 1;
-  return cardset::run_cardset(*system);
+  // The cause of a failure is not said: the exit status is all the tool gives.
+  return cardset::run_cardset(*system).status;
 }

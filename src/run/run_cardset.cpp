@@ -13,19 +13,39 @@
 namespace cardset {
 namespace {
 
-constexpr int status_success = 0;
-constexpr int status_failure = 1;
+constexpr run_result succeeded{0, run_cause::none};
+constexpr run_result failed(run_cause cause) { return {1, cause}; }
+
+run_cause cause_of(deck_status status) {
+  switch (status) {
+    case deck_status::open_failed:
+      return run_cause::deck_not_opened;
+    case deck_status::read_failed:
+      return run_cause::deck_unreadable;
+    case deck_status::line_too_long:
+      return run_cause::deck_line_too_long;
+    case deck_status::out_of_memory:
+      return run_cause::out_of_memory;
+    case deck_status::loaded:
+      break;
+  }
+  return run_cause::none;
+}
 
 // The stages after the settings file is open; the caller closes that file.
-int run_with_settings(platform& system, const settings_parse& settings, random_source& source,
-                      kernel_set kernels) {
+run_result run_with_settings(platform& system, const settings_parse& settings,
+                             random_source& source, kernel_set kernels) {
   // A field left unset would make the later stages guess; stop before them.
-  if (!settings.complete()) return status_failure;
+  if (settings.read_failed) return failed(run_cause::settings_unavailable);
+  if (settings.deck_path_too_long) return failed(run_cause::deck_name_too_long);
+  if (!settings.complete()) return failed(run_cause::setting_invalid);
   const run_settings& values = settings.values;
 
   deck_load loaded = load_deck(system, values.deck_path, kernels);
-  if (loaded.status != deck_status::loaded) return status_failure;
-  if (deck_too_small(loaded.cards.size, values.cards_per_set)) return status_failure;
+  if (loaded.status != deck_status::loaded) return failed(cause_of(loaded.status));
+  if (deck_too_small(loaded.cards.size, values.cards_per_set)) {
+    return failed(run_cause::deck_too_small);
+  }
 
   // The run's one plan for its walks; only a run that deals cards needs one.
   const bool deals = values.cards_per_set > 0 && values.set_count > 0;
@@ -34,34 +54,34 @@ int run_with_settings(platform& system, const settings_parse& settings, random_s
   // A set that can never be completed would walk for ever; refuse the run
   // before any set file is created or truncated.
   if (!sets_can_complete(loaded.cards, plan, values.cards_per_set, values.set_count, source)) {
-    return status_failure;
+    return failed(run_cause::sets_cannot_complete);
   }
   return produce_sets(system, loaded.cards, plan, values.cards_per_set, values.set_count, source)
-             ? status_success
-             : status_failure;
+             ? succeeded
+             : failed(run_cause::set_file_failed);
 }
 
-int run_stages(platform& system, kernel_set kernels) {
+run_result run_stages(platform& system, kernel_set kernels) {
   random_source source;
   seed(source, system.tick_count());
 
   const auto settings = read_settings(system);
-  if (!settings) return status_failure;
-  const int status = run_with_settings(system, settings->parse, source, kernels);
+  if (!settings) return failed(run_cause::settings_unavailable);
+  const run_result result = run_with_settings(system, settings->parse, source, kernels);
   // The settings file is the last file closed, on every path; its close
   // changes nothing.
   (void)system.close(settings->file);
-  return status;
+  return result;
 }
 
 }  // namespace
 
-int run_cardset(platform& system) {
+run_result run_cardset(platform& system) {
   // Running out of memory has no status of its own: it ends the run as a failure.
   try {
     return run_stages(system, best_kernels());
   } catch (const std::bad_alloc&) {
-    return status_failure;
+    return failed(run_cause::out_of_memory);
   }
 }
 

@@ -131,8 +131,9 @@ set_files set_files_of(const memory_platform& files) {
   return out;
 }
 
-struct run_result {
+struct scenario_run {
   int status = -1;
+  run_cause cause = run_cause::none;
   std::vector<call_record> calls;
   set_files sets;
   std::string standard_output;
@@ -140,15 +141,17 @@ struct run_result {
   bool over_budget = false;
 };
 
-run_result run_scenario(const scenario& s, std::optional<std::size_t> fail_at, fault_kind kind,
-                        std::size_t budget) {
+scenario_run run_scenario(const scenario& s, std::optional<std::size_t> fail_at, fault_kind kind,
+                          std::size_t budget) {
   memory_platform files(fixed_tick);
   prepare(files, s);
   call_budget bounded(files, budget);
   recording_platform recorded(bounded);
   if (fail_at) recorded.fail_call(*fail_at, kind);
-  run_result result;
-  result.status = run_cardset(recorded);
+  scenario_run result;
+  const run_result run = run_cardset(recorded);
+  result.status = run.status;
+  result.cause = run.cause;
   result.calls = recorded.calls();
   result.sets = set_files_of(files);
   result.standard_output = files.standard_output();
@@ -228,7 +231,7 @@ set_files sets_through(const scenario& s, const set_files& clean, std::int32_t d
 }
 
 // The outcome that the failure of clean call k calls for.
-expectation expected_outcome(const scenario& s, const run_result& clean, const call_record& call,
+expectation expected_outcome(const scenario& s, const scenario_run& clean, const call_record& call,
                              const call_role& role, fault_kind kind) {
   const expectation unchanged{clean.status, clean.sets, clean.standard_output};
   // Reading the clock cannot fail; short writes are completed by retrying;
@@ -263,7 +266,7 @@ expectation expected_outcome(const scenario& s, const run_result& clean, const c
 // Order and closing: config.txt opened first and closed last, every opened
 // file closed exactly once (a file whose close failed is not closed again),
 // the deck and set files never open at the same time as one another.
-void check_file_discipline(const run_result& run) {
+void check_file_discipline(const scenario_run& run) {
   std::set<std::intptr_t> open;
   std::optional<std::intptr_t> config;
   for (std::size_t i = 0; i < run.calls.size(); ++i) {
@@ -311,7 +314,7 @@ const char* kind_name(call_kind kind) {
 TEST(fault_injection, every_failing_platform_call_gives_its_outcome) {
   for (const scenario& s : scenarios()) {
     SCOPED_TRACE(s.name);
-    const run_result clean = run_scenario(s, std::nullopt, fault_kind::error, 1000000);
+    const scenario_run clean = run_scenario(s, std::nullopt, fault_kind::error, 1000000);
     ASSERT_EQ(clean.status, 0);
     ASSERT_EQ(clean.standard_output, reports_through(s, s.sets));
     ASSERT_EQ(clean.sets.size(), static_cast<std::size_t>(std::max(s.sets, s.stale_sets)));
@@ -331,7 +334,7 @@ TEST(fault_injection, every_failing_platform_call_gives_its_outcome) {
                      << "call " << k << " (" << kind_name(call.kind) << " " << call.name << ", set "
                      << roles[k].set_number << ") fails as "
                      << (kind == fault_kind::error ? "an error" : "a short write"));
-        const run_result run = run_scenario(s, k, kind, budget);
+        const scenario_run run = run_scenario(s, k, kind, budget);
         ++faults_run;
         ASSERT_FALSE(run.over_budget) << "the run kept calling the platform";
         // Everything before the failure is the clean run's, so call k is the same call.
@@ -370,8 +373,9 @@ TEST(fault_injection, every_failing_deck_allocation_ends_the_run_with_status_1) 
     for (std::size_t k = 0; k < allocations; ++k) {
       SCOPED_TRACE(::testing::Message() << "allocation " << k << " of " << allocations);
       const testing::allocation_faults failing(k);
-      const run_result run = run_scenario(s, std::nullopt, fault_kind::error, 1000000);
+      const scenario_run run = run_scenario(s, std::nullopt, fault_kind::error, 1000000);
       EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.cause, run_cause::out_of_memory);
       EXPECT_EQ(run.sets, before);
       EXPECT_EQ(run.standard_output, "");
       for (const auto& call : run.calls) EXPECT_NE(call.kind, call_kind::open_for_writing);

@@ -196,7 +196,7 @@ TEST(produce_sets, follows_the_failed_condition_through_later_sets) {
     with_config(files, "deck.txt 1 2 3", numbered_deck(6));
     recording_platform recorded(files);
     recorded.fail_call(nth_call(clean_run.calls, c.kind, c.occurrence));
-    EXPECT_EQ(run_cardset(recorded), c.status);
+    EXPECT_EQ(run_cardset(recorded).status, c.status);
     std::string reports;
     for (const auto& n : c.reports_of) reports += report_of(std::stoi(n), 2);
     EXPECT_EQ(files.standard_output(), reports);
@@ -216,7 +216,7 @@ TEST(produce_sets, ignores_a_failed_report) {
   with_config(clean, "deck.txt 1 1 2", "a\nb\n");
   const auto clean_run = run_on(clean);
   recorded.fail_call(nth_call(clean_run.calls, call_kind::write_standard_output, 1));
-  EXPECT_EQ(run_cardset(recorded), 0);
+  EXPECT_EQ(run_cardset(recorded).status, 0);
   EXPECT_EQ(files.file("cardset_2.qzt"), "b\r\n");
   EXPECT_EQ(files.standard_output(), "");
 }

@@ -38,38 +38,47 @@ struct exit_case {
   const char* what;
   std::string config;  // empty: no config.txt
   std::string deck;
-  int status;
+  run_cause cause;  // none: the run reaches its end, with status 0
+  bool set_two_is_a_folder = false;
 };
 
+// Every failure ends with status 1 and says nothing; the result names its
+// cause for a caller that can speak to its user.
 TEST(run_cardset, ends_every_failure_with_status_1_and_no_output) {
+  using enum run_cause;
   const std::string deck4 = numbered_deck(4);
   const exit_case cases[] = {
-      {"no config.txt", "", deck4, 1},
-      {"empty config.txt", " ", deck4, 1},
-      {"missing deck", "none.txt 1 1 1", deck4, 1},
-      {"unset draw probability", "deck.txt", deck4, 1},
-      {"malformed draw probability", "deck.txt 1e 1 1", deck4, 1},
-      {"out-of-range count", "deck.txt 1 2147483648 1", deck4, 1},
-      {"unset set count", "deck.txt 1 1", deck4, 1},
-      {"deck name of 256 bytes", std::string(256, 'd') + " 1 1 1", deck4, 1},
-      {"deck too small", "deck.txt 1 5 1", deck4, 1},
-      {"deck line too long", "deck.txt 1 1 1", std::string(2048, 'x') + "\n", 1},
-      {"negative probability", "deck.txt -0.5 1 1", deck4, 1},
-      {"second set cannot complete", "deck.txt 1 3 2", deck4, 1},
-      {"deck exactly cards_per_set", "deck.txt 1 4 3", deck4, 0},
-      {"empty deck, no cards per set", "deck.txt 1 0 2", "", 0},
-      {"no sets", "deck.txt 1 9 0", deck4, 1},  // the size check comes first
-      {"no sets from a big enough deck", "deck.txt -1 2 -3", deck4, 0},
+      {"no config.txt", "", deck4, settings_unavailable},
+      {"empty config.txt", " ", deck4, setting_invalid},
+      {"missing deck", "none.txt 1 1 1", deck4, deck_not_opened},
+      {"deck is a folder", "folder 1 1 1", deck4, deck_not_opened},
+      {"unset draw probability", "deck.txt", deck4, setting_invalid},
+      {"malformed draw probability", "deck.txt 1e 1 1", deck4, setting_invalid},
+      {"out-of-range count", "deck.txt 1 2147483648 1", deck4, setting_invalid},
+      {"unset set count", "deck.txt 1 1", deck4, setting_invalid},
+      {"deck name of 256 bytes", std::string(256, 'd') + " 1 1 1", deck4, deck_name_too_long},
+      {"deck too small", "deck.txt 1 5 1", deck4, deck_too_small},
+      {"deck line too long", "deck.txt 1 1 1", std::string(2048, 'x') + "\n", deck_line_too_long},
+      {"negative probability", "deck.txt -0.5 1 1", deck4, sets_cannot_complete},
+      {"second set cannot complete", "deck.txt 1 3 2", deck4, sets_cannot_complete},
+      {"set file is a folder", "deck.txt 1 1 2", deck4, set_file_failed, true},
+      {"deck exactly cards_per_set", "deck.txt 1 4 3", deck4, none},
+      {"empty deck, no cards per set", "deck.txt 1 0 2", "", none},
+      {"no sets", "deck.txt 1 9 0", deck4, deck_too_small},  // the size check comes first
+      {"no sets from a big enough deck", "deck.txt -1 2 -3", deck4, none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     memory_platform files(7);
     if (!c.config.empty()) files.set_file("config.txt", c.config);
     files.set_file("deck.txt", c.deck);
+    files.make_directory("folder");
+    if (c.set_two_is_a_folder) files.make_directory("cardset_2.qzt");
     const auto run = run_on(files);
-    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.cause, c.cause);
+    EXPECT_EQ(run.status, c.cause == run_cause::none ? 0 : 1);
     EXPECT_EQ(files.open_file_count(), 0u);
-    if (c.status == 1) {
+    if (c.cause != run_cause::none && !c.set_two_is_a_folder) {
       EXPECT_EQ(files.standard_output(), "");
       EXPECT_TRUE(set_file_names(files).empty());
     }

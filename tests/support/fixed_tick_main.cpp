@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
   const auto real = cardset::make_native_platform();
   if (!real) return 1;
   fixed_tick_platform system(*real, static_cast<std::uint32_t>(ticks));
-  return cardset::run_cardset(system);
+  return cardset::run_cardset(system).status;
 }

@@ -13,13 +13,16 @@ namespace cardset::testing {
 
 struct run_outcome {
   int status = -1;
+  run_cause cause = run_cause::none;
   std::vector<call_record> calls;
 };
 
 inline run_outcome run_on(memory_platform& files) {
   recording_platform recorded(files);
   run_outcome outcome;
-  outcome.status = run_cardset(recorded);
+  const run_result result = run_cardset(recorded);
+  outcome.status = result.status;
+  outcome.cause = result.cause;
   outcome.calls = recorded.calls();
   return outcome;
 }
