@@ -1,10 +1,9 @@
 #include "run/read_settings.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <string>
+
+#include "run/decimal_to_double.h"
 
 namespace cardset {
 namespace {
@@ -70,21 +69,7 @@ std::optional<double> read_decimal(text_cursor& in) {
     exponent = capped(exponent + (negative_exponent ? -written : written));
   }
 
-  double magnitude = 0.0;
-  if (!digits.empty()) {
-    // Far past the range of a double either way; keeps the text short.
-    const std::int64_t limit = 100000;
-    char text[max_significant_digits + 32];
-    const int length = std::snprintf(text, sizeof text, "%se%lld", digits.c_str(),
-                                     static_cast<long long>(std::clamp(exponent, -limit, limit)));
-    const auto parsed = std::from_chars(text, text + length, magnitude);
-    if (parsed.ec == std::errc::result_out_of_range) {
-      const auto scale = exponent + static_cast<std::int64_t>(digits.size());
-      magnitude = scale > 0 ? HUGE_VAL : 0.0;
-    } else if (parsed.ec != std::errc{}) {
-      return std::nullopt;
-    }
-  }
+  const double magnitude = digits.empty() ? 0.0 : decimal_to_double(digits, exponent);
   return negative ? -magnitude : magnitude;
 }
 
