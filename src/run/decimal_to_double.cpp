@@ -1,7 +1,6 @@
 #include "run/decimal_to_double.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 namespace cardset {
@@ -91,47 +90,56 @@ class big_number {
   std::size_t size_ = 0;
 };
 
-// The double nearest to number * 2^scale, ties to even, where sticky says
-// that number is a little short of the true value (a remainder was dropped).
-double round_to_double(const big_number& number, std::int64_t scale, bool sticky) {
+constexpr std::uint64_t infinity_bits = 0x7FF0000000000000u;
+
+// The bits of the double nearest to number * 2^scale, ties to even, where
+// sticky says that number is a little short of the true value (a remainder
+// was dropped). Integers only: a double made by arithmetic would pass
+// through the x87 unit on 32-bit x86, whose rounding differs.
+std::uint64_t round_to_bits(const big_number& number, std::int64_t scale, bool sticky) {
   const auto length = static_cast<std::int64_t>(number.bit_length());
-  if (length == 0) return 0.0;
+  if (length == 0) return 0;
   // The value lies in [2^top, 2^(top + 1)).
   const std::int64_t top = length - 1 + scale;
-  if (top > 1023) return HUGE_VAL;
-  // The lowest bit kept: 53 bits for a normal double, fewer below 2^-1022.
-  std::int64_t lowest = length - 53;
-  if (top < -1022) lowest = -1074 - scale;
+  if (top > 1023) return infinity_bits;
+  // The lowest bit kept: 53 bits for a normal double, fewer below 2^-1022,
+  // where the last place is 2^-1074.
+  const bool subnormal = top < -1022;
+  const std::int64_t lowest = subnormal ? -1074 - scale : length - 53;
+  std::uint64_t kept = 0;
   if (lowest <= 0) {
-    // Every bit fits: exact, unless a remainder was dropped, which lies
-    // below the last place and cannot reach half of it.
-    return std::ldexp(static_cast<double>(number.bits(0, static_cast<std::size_t>(length))),
-                      static_cast<int>(scale));
+    // Every bit fits, and only an integer (no remainder) has so few.
+    kept = number.bits(0, static_cast<std::size_t>(length)) << static_cast<unsigned>(-lowest);
+  } else {
+    const auto drop = static_cast<std::size_t>(lowest);
+    if (drop > static_cast<std::size_t>(length)) return 0;  // below half the smallest
+    kept = number.bits(drop, static_cast<std::size_t>(length) - drop);
+    const bool half = number.bit(drop - 1);
+    const bool beyond_half = number.any_bit_below(drop - 1) || sticky;
+    if (half && (beyond_half || (kept & 1u) != 0)) ++kept;
   }
-  const auto drop = static_cast<std::size_t>(lowest);
-  if (drop > static_cast<std::size_t>(length)) return 0.0;  // below half the smallest
-  std::uint64_t kept = number.bits(drop, static_cast<std::size_t>(length) - drop);
-  const bool half = number.bit(drop - 1);
-  const bool below_half = number.any_bit_below(drop - 1) || sticky;
-  if (half && (below_half || (kept & 1u) != 0)) ++kept;
-  // kept is at most 2^53, exact as a double, and ldexp only scales it.
-  return std::ldexp(static_cast<double>(kept), static_cast<int>(lowest + scale));
+  // A subnormal's bits are its count of 2^-1074, up to 2^52, the smallest
+  // normal, where rounding may take it. A normal's are its biased exponent
+  // and the 52 bits below its leading one; a carry out of those, at 2^53,
+  // moves into the exponent, up to infinity's.
+  if (subnormal) return kept;
+  return (static_cast<std::uint64_t>(top + 1023) << 52) + (kept - (std::uint64_t{1} << 52));
 }
 
 }  // namespace
 
-double decimal_to_double(std::string_view digits, std::int64_t exponent) {
+std::uint64_t decimal_to_double_bits(std::string_view digits, std::int64_t exponent) {
   const auto count = static_cast<std::int64_t>(digits.size());
   // Past the largest double, or below half the smallest, whatever the digits.
-  if (count + exponent > 310) return HUGE_VAL;
-  if (count + exponent < -324) return 0.0;
+  if (count + exponent > 310) return infinity_bits;
+  if (count + exponent < -324) return 0;
   big_number number;
   for (const char digit : digits) {
     number.multiply_add(10, static_cast<std::uint32_t>(digit - '0'));
   }
   if (exponent >= 0) {
     for (std::int64_t e = 0; e < exponent; ++e) number.multiply_add(10, 0);
-    return round_to_double(number, 0, false);
+    return round_to_bits(number, 0, false);
   }
   // digits / 10^m = digits * 2^(s - m) / 5^m * 2^-s, with s bits of room so
   // that the quotient keeps more than 64 bits.
@@ -145,7 +153,7 @@ double decimal_to_double(std::string_view digits, std::int64_t exponent) {
   std::uint32_t rest = 1;
   for (; left > 0; --left) rest *= 5;
   if (rest != 1) sticky = number.divide(rest) || sticky;
-  return round_to_double(number, -m - static_cast<std::int64_t>(room), sticky);
+  return round_to_bits(number, -m - static_cast<std::int64_t>(room), sticky);
 }
 
 }  // namespace cardset

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +10,12 @@ namespace cardset {
 // 36 decimal digits, the first not 0. Infinity past the largest double, 0
 // below half the smallest. Exact in every build, with integer arithmetic
 // only: no C library conversion, no locale, no floating-point rounding.
-double decimal_to_double(std::string_view digits, std::int64_t exponent);
+std::uint64_t decimal_to_double_bits(std::string_view digits, std::int64_t exponent);
+
+// The same as a double, made from its bits where it is used, so that on
+// 32-bit x86 no double is returned through the x87 stack.
+inline double decimal_to_double(std::string_view digits, std::int64_t exponent) {
+  return std::bit_cast<double>(decimal_to_double_bits(digits, exponent));
+}
 
 }  // namespace cardset
