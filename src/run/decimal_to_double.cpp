@@ -1,5 +1,6 @@
 #include "run/decimal_to_double.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -108,8 +109,11 @@ std::uint64_t round_to_bits(const big_number& number, std::int64_t scale, bool s
   const std::int64_t lowest = subnormal ? -1074 - scale : length - 53;
   std::uint64_t kept = 0;
   if (lowest <= 0) {
-    // Every bit fits, and only an integer (no remainder) has so few.
-    kept = number.bits(0, static_cast<std::size_t>(length)) << static_cast<unsigned>(-lowest);
+    // Every bit fits, and only an integer (no remainder) has so few. The
+    // shift leaves at most 53 bits (top + 1075 at most for a subnormal), so
+    // it is below 53; the bound only says so to the reader and the analyzer.
+    const auto shift = static_cast<unsigned>(std::min<std::int64_t>(-lowest, 52));
+    kept = number.bits(0, static_cast<std::size_t>(length)) << shift;
   } else {
     const auto drop = static_cast<std::size_t>(lowest);
     if (drop > static_cast<std::size_t>(length)) return 0;  // below half the smallest
