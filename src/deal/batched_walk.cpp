@@ -4,6 +4,7 @@
 
 #include "deal/batch_test.h"
 #include "deal/undealt_walk.h"
+#include "deal/walk_plan.h"
 
 namespace cardset {
 namespace {

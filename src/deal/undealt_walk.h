@@ -23,10 +23,4 @@ std::int32_t undealt_walk(deck& cards, std::uint32_t largest_passing, kernel_set
                           std::int32_t wanted, std::uint32_t state, std::uint32_t next_card,
                           random_source& source, std::uint32_t& dealt_count, card_writer writer);
 
-// Whether handing the rest of a set to undealt_walk is expected to cost less
-// than going on visiting every card (undealt cards left, cards still wanted),
-// with its list of the cards left within 16 MiB.
-bool undealt_walk_pays(std::int32_t deck_size, std::uint32_t largest_passing,
-                       std::uint32_t dealt_count, std::int32_t wanted);
-
 }  // namespace cardset

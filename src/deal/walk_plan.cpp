@@ -21,6 +21,13 @@ double rough_log(double ratio) {
   return halvings * 0.6931471805599453 + 2 * (ratio - 1) / (ratio + 1);
 }
 
+// Rough costs in nanoseconds, measured on the machines here: a visit in the
+// batched walk (a test per 64 visits, the values of a batch that passes),
+// and a card in a round of the undealt walk or in making its list.
+constexpr double batch_test_cost = 5.0;
+constexpr double passing_batch_cost = 50.0;
+constexpr double undealt_card_cost = 1.5;
+
 // The visits a set is expected to take: each passing visit lands on an
 // undealt card with chance undealt / deck size, so the draws take about
 // deck_size * (H(undealt) - H(undealt - cards_per_set)) passing visits.
@@ -34,6 +41,23 @@ double expected_visits(std::int32_t largest, std::int32_t deck_size, std::uint32
 }
 
 }  // namespace
+
+bool undealt_walk_pays(std::int32_t deck_size, std::uint32_t largest_passing,
+                       std::uint32_t dealt_count, std::int32_t wanted) {
+  const double n = deck_size;
+  const double left = n - dealt_count;
+  // The list takes 8 bytes a card left: at most 16 MiB beside the deck.
+  constexpr double most_listed = 2.0 * 1024 * 1024;
+  if (wanted <= 0 || left <= 0 || left > most_listed) return false;
+  const double pass = (largest_passing + 1.0) / 32768.0;
+  double silent = 1.0 - pass;  // (1 - pass)^64: a batch in which no value passes
+  for (int square = 0; square < 6; ++square) silent *= silent;
+  const double per_visit = (batch_test_cost + (1.0 - silent) * passing_batch_cost) / 64.0;
+  // Rounds until wanted of the cards left have met a passing value.
+  const double rounds =
+      rough_log((left + 0.5) / (left - std::min<double>(wanted, left) + 0.5)) / pass;
+  return rounds * (n * per_visit - left * undealt_card_cost) > n * undealt_card_cost;
+}
 
 walk_plan make_walk_plan(std::int32_t deck_size, double draw_probability, kernel_set kernels,
                          walk_choice choice) {

@@ -40,6 +40,12 @@ walk_plan make_walk_plan(std::int32_t deck_size, double draw_probability,
 // running out (the batched walk needs none). Counts this set's expected
 // visits towards making the table, so a run of small sets never pays more
 // than about twice what is least.
+// Whether handing the rest of a set to undealt_walk is expected to cost less
+// than going on visiting every card (undealt cards left, cards still wanted),
+// with its list of the cards left within 16 MiB.
+bool undealt_walk_pays(std::int32_t deck_size, std::uint32_t largest_passing,
+                       std::uint32_t dealt_count, std::int32_t wanted);
+
 const passing_positions* passing_table_for_set(walk_plan& plan, std::int32_t deck_size,
                                                std::uint32_t dealt_count,
                                                std::int32_t cards_per_set);

@@ -57,12 +57,8 @@ std::uint64_t texts_end(const deck& cards, std::size_t segment) {
 
 std::string_view card_text(const deck& cards, std::int32_t index, kernel_set kernels) {
   const auto i = static_cast<std::size_t>(index);
-  std::uint64_t start = cards.group_starts[i >> deck_group_shift];
-  std::size_t before = i & ((std::size_t{1} << deck_group_shift) - 1);
-  if (before >= half_group) {
-    start += cards.group_middles[i >> deck_group_shift];
-    before -= half_group;
-  }
+  std::uint64_t start = half_group_start(cards, i);
+  const std::size_t before = i & (half_group - 1);
   std::size_t segment = texts::segment_of(static_cast<std::size_t>(start));
   // Past as many separators as the card has texts before it in its half group.
   if (before != 0) {

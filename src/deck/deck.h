@@ -91,16 +91,21 @@ inline void fetch_card_start(const deck& cards, std::int32_t index) {
 #endif
 }
 
-// Where counting to a card's text starts: the start its group notes for it.
-// Reading it, and then a byte there, for several cards before finding their
-// texts lets their cache misses overlap.
-inline const char* card_text_hint(const deck& cards, std::int32_t index) {
-  const auto i = static_cast<std::size_t>(index);
+// Where counting to a card's text starts: the start its group notes for the
+// half of the group that holds it. The card is i mod half_group texts on.
+inline std::uint64_t half_group_start(const deck& cards, std::size_t i) {
   std::uint64_t start = cards.group_starts[i >> deck_group_shift];
   if ((i & ((std::size_t{1} << deck_group_shift) - 1)) >= half_group) {
     start += cards.group_middles[i >> deck_group_shift];
   }
-  return cards.text_bytes.at(static_cast<std::size_t>(start));
+  return start;
+}
+
+// The first byte card_text reads for a card. Reading it for several cards
+// before finding their texts lets their cache misses overlap.
+inline const char* card_text_hint(const deck& cards, std::int32_t index) {
+  return cards.text_bytes.at(
+      static_cast<std::size_t>(half_group_start(cards, static_cast<std::size_t>(index))));
 }
 
 inline bool is_dealt(const deck& cards, std::int32_t index) {

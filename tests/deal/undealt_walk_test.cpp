@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "deal/undealt_walk.h"
+#include "deal/walk_plan.h"
 #include "support/numbered_cards.h"
 
 namespace cardset {
