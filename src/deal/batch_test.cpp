@@ -24,9 +24,4 @@ batch_skipper skipper_for(kernel_set kernels) {
   }
 }
 
-std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
-                                  std::uint32_t largest_passing) {
-  return skipper_for(kernels)(state, largest_passing);
-}
-
 }  // namespace cardset

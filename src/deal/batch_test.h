@@ -30,15 +30,14 @@ inline void batch_values(std::uint32_t state, std::array<std::uint16_t, batch>& 
   }
 }
 
-// Counts the batches from state on in which no value is at most
-// largest_passing (0 to 32767), moving state past them to the first batch
-// that holds one. Every value occurs within the state's period, so it ends.
-std::uint64_t skip_silent_batches(kernel_set kernels, std::uint32_t& state,
-                                  std::uint32_t largest_passing);
-
-// The version of skip_silent_batches for the kernels, for a walk that asks
-// once per batch and so should not choose each time.
+// A batch test counts the batches from state on in which no value is at
+// most largest_passing (0 to 32767), moving state past them to the first
+// batch that holds one. Every value occurs within the state's period, so it
+// ends.
 using batch_skipper = std::uint64_t (*)(std::uint32_t& state, std::uint32_t largest_passing);
+
+// The batch test of the kernels, chosen once by a walk that asks it for
+// every run of batches.
 batch_skipper skipper_for(kernel_set kernels);
 
 std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t largest_passing);

@@ -28,7 +28,7 @@ TEST(batch_test, every_kernel_skips_what_the_plain_loop_skips) {
       const std::uint64_t plain = skip_silent_batches_plain(plain_state, largest);
       for (const kernel_set k : available_kernels()) {
         std::uint32_t state = s;
-        ASSERT_EQ(skip_silent_batches(k, state, largest), plain)
+        ASSERT_EQ(skipper_for(k)(state, largest), plain)
             << kernel_name(k) << " " << largest << " " << s;
         ASSERT_EQ(state, plain_state) << kernel_name(k);
       }
