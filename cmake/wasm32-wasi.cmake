@@ -12,7 +12,7 @@ set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 # The module's memory may grow to the whole 4 GiB of wasm32.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--max-memory=4294967296")
 # Tests run under node's WASI.
-set(CMAKE_CROSSCOMPILING_EMULATOR node ${CMAKE_CURRENT_LIST_DIR}/../web/tools/run_wasi.mjs)
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings ${CMAKE_CURRENT_LIST_DIR}/../web/tools/run_wasi.mjs)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -279,6 +279,8 @@ export async function open_cardset(wasm_bytes) {
         report: concatenate(host.report, host.report_size),
         sets,
         bytes_read: host.bytes_read,
+        // What the module holds now; it never gives memory back.
+        memory_bytes: instance ? instance.exports.memory.buffer.byteLength : 0,
       };
       host_calls_now = null;
       return result;

@@ -1,0 +1,162 @@
+// The WebAssembly core under node, through the same host the page uses: its
+// bytes against the native tool's, every cause it reports, and decks that
+// reach past 2 GiB of the module's memory and past all of it.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+import { bytes_source, open_cardset, run_causes } from '../src/cardset_core.js';
+
+const root = new URL('../..', import.meta.url).pathname;
+const wasm_path = process.env.CARDSET_WASM ?? join(root, 'build/web/cardset.wasm');
+const native = process.env.CARDSET_FIXED_TICK;
+const core = await open_cardset(readFileSync(wasm_path));
+const bytes = (text) => new TextEncoder().encode(text);
+
+// A folder's files as the core's inputs.
+function folder_files(folder) {
+  return readdirSync(folder).map((name) => ({
+    name,
+    source: bytes_source(readFileSync(join(folder, name))),
+  }));
+}
+
+function in_memory(files) {
+  return Object.entries(files).map(([name, content]) => ({
+    name,
+    source: bytes_source(typeof content === 'string' ? bytes(content) : content),
+  }));
+}
+
+// The native tool's report and set files for the same folder and tick.
+function native_run(files, tick) {
+  const folder = mkdtempSync(join(tmpdir(), 'cardset-web-'));
+  try {
+    for (const [name, content] of Object.entries(files)) writeFileSync(join(folder, name), content);
+    const report = execFileSync(native, [String(tick)], { cwd: folder });
+    const sets = readdirSync(folder)
+      .filter((name) => !(name in files))
+      .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }))
+      .map((name) => ({ name, bytes: new Uint8Array(readFileSync(join(folder, name))) }));
+    return { report: new Uint8Array(report), sets };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+function read_folder(folder) {
+  return Object.fromEntries(readdirSync(folder).map((name) => [name, readFileSync(join(folder, name))]));
+}
+
+const seq = (count) => Array.from({ length: count }, (_, i) => `${i + 1}\n`).join('');
+
+describe('the same bytes as the native tool', { skip: !native && 'CARDSET_FIXED_TICK is not set' }, () => {
+  const cases = [
+    ['examples/english', read_folder(join(root, 'examples/english'))],
+    ['examples/japanese', read_folder(join(root, 'examples/japanese'))],
+    ['a CR LF deck', { 'config.txt': 'crlf.txt 0.4 3 3\r\n', 'crlf.txt': 'alpha\r\nbeta\r\n\r\ngamma\r\ndelta\r\nepsilon\r\nzeta\r\neta\r\ntheta\r\niota\r\nkappa\r\nlambda\r\nmu' }],
+    ['a 10^6-line deck', { 'config.txt': 'seq.txt 0.001 1000 20\n', 'seq.txt': seq(1000000) }],
+  ];
+  for (const [label, files] of cases) {
+    for (const tick of [0, 7919, 4294967295]) {
+      test(`${label} at tick ${tick}`, async () => {
+        const expected = native_run(files, tick);
+        const got = await core.run({ files: in_memory(files), tick });
+        assert.equal(got.cause, 'none');
+        assert.equal(got.status, 0);
+        assert.equal(got.tick, tick);
+        assert.deepEqual(got.report, expected.report);
+        assert.deepEqual(got.sets.map((set) => set.name), expected.sets.map((set) => set.name));
+        for (let i = 0; i < expected.sets.length; ++i) assert.deepEqual(got.sets[i].bytes, expected.sets[i].bytes);
+      });
+    }
+  }
+});
+
+test('every failure names its cause, in the order of the module, and offers no file', async () => {
+  const deck = 'one\ntwo\nthree\n';
+  const cases = [
+    ['settings_unavailable', { 'deck.txt': deck }],
+    ['setting_invalid', { 'config.txt': 'deck.txt 0.5 x 1\n', 'deck.txt': deck }],
+    ['setting_invalid', { 'config.txt': 'deck.txt 0.5 2\n', 'deck.txt': deck }],
+    ['deck_name_too_long', { 'config.txt': `${'d'.repeat(256)} 0.5 1 1\n` }],
+    ['deck_not_opened', { 'config.txt': 'missing.txt 0.5 1 1\n', 'deck.txt': deck }],
+    ['deck_line_too_long', { 'config.txt': 'deck.txt 0.5 1 1\n', 'deck.txt': `${'x'.repeat(2048)}\n` }],
+    ['deck_too_small', { 'config.txt': 'deck.txt 0.5 4 1\n', 'deck.txt': deck }],
+    ['sets_cannot_complete', { 'config.txt': 'deck.txt -0.5 1 1\n', 'deck.txt': deck }],
+  ];
+  for (const [cause, files] of cases) {
+    const got = await core.run({ files: in_memory(files), tick: 1 });
+    assert.equal(got.cause, cause, JSON.stringify(Object.keys(files)));
+    assert.equal(got.status, 1);
+    assert.notEqual(got.words, '');
+    assert.deepEqual(got.sets, []);
+  }
+  // The module's numbers and ours agree at both ends of the list.
+  assert.equal(run_causes[0], 'none');
+  assert.equal(run_causes[10], 'out_of_memory');
+});
+
+test('a deck that fails to read ends the run as unreadable', async () => {
+  const failing = { size: 100, read_at() { throw new Error('the file went away'); } };
+  const got = await core.run({
+    files: [...in_memory({ 'config.txt': 'deck.txt 1 1 1\n' }), { name: 'deck.txt', source: failing }],
+    tick: 1,
+  });
+  assert.equal(got.cause, 'deck_unreadable');
+});
+
+test('runs in one module keep nothing from one to the next', async () => {
+  const files = { 'config.txt': 'seq.txt 0.02 50 7\n', 'seq.txt': seq(20000) };
+  const first = await core.run({ files: in_memory(files), tick: 99 });
+  await core.run({ files: in_memory({ 'config.txt': 'seq.txt 0.5 3 2\n', 'seq.txt': seq(10) }), tick: 5 });
+  const again = await core.run({ files: in_memory(files), tick: 99 });
+  assert.equal(first.sets.length, 7);
+  assert.deepEqual(again, first);
+});
+
+// A deck made on the fly, lines of 10 bytes repeating every 100,000 lines,
+// so that no test file of gigabytes is written.
+function generated_deck(wanted) {
+  const size = Math.floor(wanted);
+  const lines = 100000;
+  const pattern = bytes(Array.from({ length: lines }, (_, i) => `${String(i).padStart(9, '0')}\n`).join(''));
+  return {
+    size,
+    read_at(position, target) {
+      const end = Math.min(size, position + target.length);
+      let at = position;
+      while (at < end) {
+        const offset = at % pattern.length;
+        const part = pattern.subarray(offset, offset + Math.min(pattern.length - offset, end - at));
+        target.set(part, at - position);
+        at += part.length;
+      }
+      return end - position;
+    },
+  };
+}
+
+test('a deck of 1.9 GiB is read into memory past 2 GiB and deals', async () => {
+  const got = await core.run({
+    files: [...in_memory({ 'config.txt': 'big.txt 1 3 2\n' }), { name: 'big.txt', source: generated_deck(1.9 * 2 ** 30) }],
+    tick: 1,
+  });
+  assert.equal(got.cause, 'none');
+  assert.ok(got.memory_bytes > 2 ** 31, `the module grew to ${got.memory_bytes} bytes only`);
+  assert.equal(new TextDecoder().decode(got.sets[0].bytes), '000000000\r\n000000001\r\n000000002\r\n');
+  assert.equal(new TextDecoder().decode(got.sets[1].bytes), '000000003\r\n000000004\r\n000000005\r\n');
+});
+
+test('a deck larger than the module can hold ends as out of memory, and the next run works', async () => {
+  const got = await core.run({
+    files: [...in_memory({ 'config.txt': 'huge.txt 1 3 2\n' }), { name: 'huge.txt', source: generated_deck(3 * 2 ** 30) }],
+    tick: 1,
+  });
+  assert.equal(got.cause, 'out_of_memory');
+  assert.deepEqual(got.sets, []);
+  const next = await core.run({ files: in_memory({ 'config.txt': 'd.txt 1 1 1\n', 'd.txt': 'a\n' }), tick: 1 });
+  assert.equal(next.cause, 'none');
+});
