@@ -10,7 +10,9 @@ if(NOT EXISTS ${cardset_gtest_dir}/src/gtest-all.cc)
                       "install Debian's libgtest-dev, or set CARDSET_GOOGLETEST_SOURCE_DIR")
 endif()
 
-find_package(Threads REQUIRED)
+if(NOT CARDSET_WEB)
+  find_package(Threads REQUIRED)
+endif()
 
 # Built without our warning flags: it is not our code. Its headers are system
 # headers for our tests, for the same reason.
@@ -18,7 +20,12 @@ add_library(gtest STATIC ${cardset_gtest_dir}/src/gtest-all.cc)
 target_include_directories(gtest SYSTEM PUBLIC ${cardset_gtest_dir}/include)
 target_include_directories(gtest PRIVATE ${cardset_gtest_dir})
 target_compile_features(gtest PUBLIC cxx_std_14)
-target_link_libraries(gtest PUBLIC Threads::Threads)
+if(CARDSET_WEB)
+  # WASI has no threads and no dup: GoogleTest goes without both.
+  target_compile_definitions(gtest PUBLIC GTEST_HAS_PTHREAD=0 GTEST_HAS_STREAM_REDIRECTION=0)
+else()
+  target_link_libraries(gtest PUBLIC Threads::Threads)
+endif()
 # Its speed does not matter, its build time does: it is compiled on every
 # fresh CI machine, once per cross-build.
 target_compile_options(gtest PRIVATE -O1)

@@ -77,12 +77,17 @@ run_result run_stages(platform& system, kernel_set kernels) {
 }  // namespace
 
 run_result run_cardset(platform& system) {
-  // Running out of memory has no status of its own: it ends the run as a failure.
+  // Running out of memory has no status of its own: it ends the run as a
+  // failure. A build without exceptions has its allocator report it instead.
+#if defined(__cpp_exceptions)
   try {
     return run_stages(system, best_kernels());
   } catch (const std::bad_alloc&) {
     return failed(run_cause::out_of_memory);
   }
+#else
+  return run_stages(system, best_kernels());
+#endif
 }
 
 }  // namespace cardset
