@@ -62,7 +62,9 @@ function make_worker() {
       const blob = new Blob([inline.textContent], {type: 'text/javascript'});
       worker_url = URL.createObjectURL(blob);
     }
-    return new Worker(worker_url, {type: 'module'});
+    // A classic worker: a module worker from a blob: URL fails to load in
+    // a page opened from file://, and the joined source needs no imports.
+    return new Worker(worker_url);
   }
   return new Worker(new URL('./worker.js', import.meta.url), {type: 'module'});
 }
