@@ -9,6 +9,9 @@ import {preview_encodings, encoding_label, guess_encoding, preview_lines, count_
 // still in the .zip.
 const preview_line_limit = 200;
 const listed_set_limit = 500;
+// A report of many thousand sets would make the page crawl; its start shows
+// what it is like.
+const shown_report_limit = 1 << 20;
 
 const el = (id) => document.getElementById(id);
 
@@ -39,6 +42,7 @@ const ui = {
   success: el('success'),
   download_all: el('download_all'),
   report: el('report'),
+  report_more: el('report_more'),
   preview_encoding: el('preview_encoding'),
   guessed_encoding: el('guessed_encoding'),
   sets: el('sets'),
@@ -293,8 +297,8 @@ function show_failure(words, too_big) {
   if (too_big) {
     const hint = document.createElement('p');
     hint.textContent =
-      'This deck is too big for the browser, whose memory for the page stops at 4 GiB. ' +
-      'The console tool cardset deals it: use the equivalent config.txt shown above in a folder with the deck.';
+      'The console tool cardset deals decks of this size: put the equivalent config.txt shown above ' +
+      'beside the deck file and run cardset in that folder.';
     ui.failure.append(hint);
   }
   ui.failure.hidden = false;
@@ -317,7 +321,11 @@ function show_success(data, elapsed) {
   state.result = {tick: data.tick, sets};
   ui.status.textContent =
     `Dealt ${plural(sets.length, 'set', 'sets')} in ${format_seconds(elapsed)}.`;
-  ui.report.textContent = new TextDecoder('windows-1252').decode(data.report);
+  const report = data.report;
+  ui.report.textContent = new TextDecoder('windows-1252').decode(report.subarray(0, shown_report_limit));
+  ui.report_more.hidden = report.length <= shown_report_limit;
+  ui.report_more.textContent =
+    `The report holds ${format_bytes(report.length)}; its first ${format_bytes(shown_report_limit)} are shown.`;
   ui.download_all.disabled = sets.length === 0;
   ui.success.hidden = false;
   render_sets();
@@ -380,6 +388,8 @@ function render_set(set, encoding) {
     const list = document.createElement('ol');
     list.className = 'cards';
     list.setAttribute('aria-label', `Cards of ${set.name}`);
+    // Japanese glyphs differ from Chinese ones in the same code points.
+    if (encoding === 'shift_jis') list.lang = 'ja';
     for (const line of preview.lines) {
       const li = document.createElement('li');
       li.textContent = line;

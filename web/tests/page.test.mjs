@@ -117,7 +117,7 @@ function assert_same_files(actual, expected, what) {
 
 // Deals on the page, then runs the native tool at the same tick on the
 // config.txt the page shows as its equivalent: report and files must match.
-async function deal_and_compare(page, {deck, fields, settings, tick, each_file}) {
+async function deal_and_compare(page, {deck, fields, settings, tick, each_file, preview_encoding, notes = []}) {
   await fill_form(page, {deck, settings, ...fields, tick});
   const status = await deal(page);
   assert.match(status, /^Dealt/, `the deal failed: ${await page_text(page, 'failure')}`);
@@ -125,28 +125,79 @@ async function deal_and_compare(page, {deck, fields, settings, tick, each_file})
   const config = settings ? settings.bytes : await page_text(page, 'config_text');
   const native = native_run(config, deck, tick);
   assert.equal(native.status, 0);
-  assert.equal(await page_text(page, 'report'), native.report.toString('latin1'));
+  // The page shows the first MiB of a long report.
+  assert.equal(await page_text(page, 'report'), native.report.subarray(0, 1 << 20).toString('latin1'));
+  if (preview_encoding) {
+    const first = native.files.get('cardset_1.qzt');
+    const lines = new TextDecoder(preview_encoding).decode(first).split('\r\n').slice(0, -1);
+    const shown = page.getByRole('list', {name: 'Cards of cardset_1.qzt'}).getByRole('listitem');
+    assert.deepEqual(await shown.allTextContents(), lines, 'the preview of cardset_1.qzt');
+  }
   assert_same_files(await zip_files(page), native.files, 'the .zip');
   if (each_file) assert_same_files(await offered_files(page), native.files, 'the downloads');
+  for (const note of notes) assert.equal(await page.getByText(note).isVisible(), true, String(note));
   return native;
 }
 
 describe('the same bytes as the native tool', () => {
   const cases = [
-    {what: 'English example', target: 'served', deck: english.deck, fields: fields_of(english.config), tick: 12345, each_file: true},
-    {what: 'English example, single file', target: 'file', deck: english.deck, fields: fields_of(english.config), tick: 4294967295, each_file: true},
-    {what: 'Japanese example, single file', target: 'file', deck: japanese.deck, fields: fields_of(japanese.config), tick: 987654, each_file: true},
+    {what: 'English example', target: 'served', deck: english.deck, fields: fields_of(english.config), tick: 12345,
+      each_file: true, preview_encoding: 'windows-1252'},
+    {what: 'English example, single file', target: 'file', deck: english.deck, fields: fields_of(english.config),
+      tick: 4294967295, each_file: true},
+    {what: 'Japanese example, single file', target: 'file', deck: japanese.deck, fields: fields_of(japanese.config),
+      tick: 987654, each_file: true, preview_encoding: 'shift_jis'},
     {what: 'CR LF deck', target: 'served', deck: crlf_deck, fields: fields_of(english.config), tick: 77},
     {what: 'a million lines, single file', target: 'file', deck: million_deck,
       fields: {draw_probability: '0.001', cards_per_set: '1000', set_count: '20'}, tick: 2024},
     {what: 'settings from a config.txt', target: 'served', deck: japanese.deck,
       settings: {name: 'config.txt', bytes: Buffer.from(japanese.config, 'latin1')}, tick: 31337},
+    {what: '70000 empty sets: a long report, zip64', target: 'served', deck: english.deck,
+      fields: {draw_probability: '0.5', cards_per_set: '0', set_count: '70000'}, tick: 6,
+      notes: ['The first 500 of 70000 sets are listed', /^The report holds \d\.\d MB; its first 1\.0 MB are shown\.$/]},
     {what: 'values read as config.txt reads them', target: 'served', deck: english.deck,
       fields: {draw_probability: '5e-1', cards_per_set: '+007', set_count: ' 3'}, tick: 5},
   ];
   for (const c of cases) {
     test(c.what, () => with_page(c.target, async (page) => {
       await deal_and_compare(page, c);
+    }));
+  }
+});
+
+test('a deck name config.txt cannot hold is dealt under one it can', () =>
+  with_page('served', async (page) => {
+    const deck = {name: 'my words 単語.txt', bytes: english.deck.bytes};
+    await fill_form(page, {deck, ...fields_of(english.config)});
+    await page.getByText('so the page deals it as "my_words_単語.txt"').waitFor();
+    await deal_and_compare(page, {deck: {...deck, name: 'my_words_単語.txt'}, tick: 11});
+  }));
+
+// The page's side of results the browser tests cannot provoke: a worker of
+// the test's own takes the core's place in the single file.
+describe('results from a stand-in worker', () => {
+  const cases = [
+    {what: 'a deck too big for the browser',
+      message: {type: 'done', status: 1, cause: 'out_of_memory', words: cause_words('out_of_memory'), tick: 5,
+        report: [], sets: [{name: 'cardset_1.qzt', bytes: []}]},
+      alert: [cause_words('out_of_memory'), 'The console tool cardset deals decks of this size']},
+    {what: 'a module that cannot start', message: {type: 'error', message: 'no memory for the module'},
+      alert: ['The page could not start its dealing code: no memory for the module']},
+  ];
+  for (const c of cases) {
+    test(c.what, () => with_page('file', async (page) => {
+      const source =
+        `const message = ${JSON.stringify(c.message)};\n` +
+        'if (message.report) message.report = new Uint8Array(message.report);\n' +
+        'for (const set of message.sets ?? []) set.bytes = new Uint8Array(set.bytes);\n' +
+        'self.onmessage = () => self.postMessage(message);\n';
+      await page.locator('#worker-source').evaluate((script, text) => {
+        script.textContent = text;
+      }, source);
+      await fill_form(page, {deck: english.deck});
+      assert.match(await deal(page), /^The run failed/);
+      for (const text of c.alert) assert.equal(await page.getByRole('alert').filter({hasText: text}).count(), 1, text);
+      assert.equal(await page.getByRole('button', {name: /^Download/}).count(), 0);
     }));
   }
 });
