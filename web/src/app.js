@@ -2,8 +2,8 @@
 // and shows the report, the sets and their downloads. Deck text reaches the
 // document only through textContent, never as markup.
 
-import {zip_parts} from './zip.js';
-import {preview_encodings, encoding_label, guess_encoding, preview_lines, count_lines} from './decode.js';
+import { zip_parts } from './zip.js';
+import { preview_encodings, encoding_label, guess_encoding, preview_lines, count_lines } from './decode.js';
 
 // Beyond these, a set's preview and the list of sets stop; every file is
 // still in the .zip.
@@ -63,14 +63,14 @@ function make_worker() {
   const inline = document.getElementById('worker-source');
   if (inline) {
     if (!worker_url) {
-      const blob = new Blob([inline.textContent], {type: 'text/javascript'});
+      const blob = new Blob([inline.textContent], { type: 'text/javascript' });
       worker_url = URL.createObjectURL(blob);
     }
     // A classic worker: a module worker from a blob: URL fails to load in
     // a page opened from file://, and the joined source needs no imports.
     return new Worker(worker_url);
   }
-  return new Worker(new URL('./worker.js', import.meta.url), {type: 'module'});
+  return new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
 }
 
 // config.txt separates its values by these bytes, so a deck name holding one
@@ -88,12 +88,7 @@ function deck_name_for_config(file) {
 
 function config_from_fields() {
   const deck = ui.deck_file.files[0];
-  const lines = [
-    deck_name_for_config(deck),
-    ui.draw_probability.value,
-    ui.cards_per_set.value,
-    ui.set_count.value,
-  ];
+  const lines = [deck_name_for_config(deck), ui.draw_probability.value, ui.cards_per_set.value, ui.set_count.value];
   return lines.map((line) => line + '\n').join('');
 }
 
@@ -101,7 +96,7 @@ function settings_file_chosen() {
   return ui.settings_file.files.length > 0;
 }
 
-async function show_config() {
+function show_config() {
   const deck = ui.deck_file.files[0];
   if (settings_file_chosen()) {
     ui.settings_fields.disabled = true;
@@ -115,9 +110,13 @@ async function show_config() {
   ui.clear_settings_file.hidden = true;
   let note = 'For the console tool: save this as config.txt beside the deck file and run cardset in that folder.';
   if (!deck) {
-    note += ' The first line is the deck file\'s name: choose a deck file.';
+    note += " The first line is the deck file's name: choose a deck file.";
   } else if (deck_name_for_config(deck) !== deck.name) {
-    note += ` config.txt cannot name "${deck.name}" (a blank ends a name there, and config.txt is the settings file), so the page deals it as "${deck_name_for_config(deck)}": rename the file so for the console tool.`;
+    const why =
+      deck.name === 'config.txt'
+        ? "The deck cannot have the settings file's name"
+        : `config.txt cannot name "${deck.name}", since a blank ends a name there`;
+    note += ` ${why}, so the page deals it as "${deck_name_for_config(deck)}": give the file that name for the console tool.`;
   }
   ui.config_note.textContent = note;
   ui.config_text.textContent = config_from_fields();
@@ -196,15 +195,15 @@ function start_deal(event) {
   // The folder the console tool would see: config.txt and the deck.
   const files = [];
   if (settings) {
-    files.push({name: 'config.txt', blob: settings});
-    if (deck && deck.name !== 'config.txt') files.push({name: deck.name, blob: deck});
+    files.push({ name: 'config.txt', blob: settings });
+    if (deck && deck.name !== 'config.txt') files.push({ name: deck.name, blob: deck });
   } else {
-    files.push({name: 'config.txt', blob: new Blob([config_from_fields()])});
-    files.push({name: deck_name_for_config(deck), blob: deck});
+    files.push({ name: 'config.txt', blob: new Blob([config_from_fields()]) });
+    files.push({ name: deck_name_for_config(deck), blob: deck });
   }
 
   clear_result();
-  state.run = {tick, deck_size: deck ? deck.size : 0, started: performance.now()};
+  state.run = { tick, deck_size: deck ? deck.size : 0, started: performance.now() };
   const worker = make_worker();
   state.worker = worker;
   worker.onmessage = (message) => {
@@ -217,8 +216,8 @@ function start_deal(event) {
     show_failure('The page could not start its dealing code' + (error.message ? `: ${error.message}` : '.'), false);
   };
   set_running(true);
-  update_progress({bytes_read: 0, sets_written: 0, elapsed_ms: 0});
-  worker.postMessage({type: 'deal', files, tick});
+  update_progress({ bytes_read: 0, sets_written: 0, elapsed_ms: 0 });
+  worker.postMessage({ type: 'deal', files, tick });
 }
 
 function set_running(running) {
@@ -231,7 +230,7 @@ function set_running(running) {
 }
 
 function update_progress(progress) {
-  const {deck_size} = state.run;
+  const { deck_size } = state.run;
   const read = Math.min(progress.bytes_read, deck_size || progress.bytes_read);
   if (deck_size > 0) {
     ui.progress_bar.max = deck_size;
@@ -239,11 +238,11 @@ function update_progress(progress) {
   } else {
     ui.progress_bar.removeAttribute('value');
   }
-  const deck_part = deck_size > 0
-    ? `${format_bytes(read)} of ${format_bytes(deck_size)} of the deck read`
-    : `${format_bytes(read)} of the deck read`;
-  ui.progress_text.textContent =
-    `${deck_part}, ${plural(progress.sets_written, 'set', 'sets')} written, ${format_seconds(progress.elapsed_ms)} so far.`;
+  const deck_part =
+    deck_size > 0
+      ? `${format_bytes(read)} of ${format_bytes(deck_size)} of the deck read`
+      : `${format_bytes(read)} of the deck read`;
+  ui.progress_text.textContent = `${deck_part}, ${plural(progress.sets_written, 'set', 'sets')} written, ${format_seconds(progress.elapsed_ms)} so far.`;
 }
 
 function finish_run() {
@@ -318,14 +317,12 @@ function clear_result() {
 
 function show_success(data, elapsed) {
   const sets = data.sets;
-  state.result = {tick: data.tick, sets};
-  ui.status.textContent =
-    `Dealt ${plural(sets.length, 'set', 'sets')} in ${format_seconds(elapsed)}.`;
+  state.result = { tick: data.tick, sets };
+  ui.status.textContent = `Dealt ${plural(sets.length, 'set', 'sets')} in ${format_seconds(elapsed)}.`;
   const report = data.report;
   ui.report.textContent = new TextDecoder('windows-1252').decode(report.subarray(0, shown_report_limit));
   ui.report_more.hidden = report.length <= shown_report_limit;
-  ui.report_more.textContent =
-    `The report holds ${format_bytes(report.length)}; its first ${format_bytes(shown_report_limit)} are shown.`;
+  ui.report_more.textContent = `The report holds ${format_bytes(report.length)}; its first ${format_bytes(shown_report_limit)} are shown.`;
   ui.download_all.disabled = sets.length === 0;
   ui.success.hidden = false;
   render_sets();
@@ -353,7 +350,7 @@ function chosen_encoding() {
 }
 
 function render_sets() {
-  const {sets} = state.result;
+  const { sets } = state.result;
   const encoding = chosen_encoding();
   ui.guessed_encoding.textContent =
     ui.preview_encoding.value === 'guess' ? `(guessed: ${encoding_label(encoding)})` : '';
@@ -361,8 +358,7 @@ function render_sets() {
   for (const set of sets.slice(0, listed_set_limit)) items.push(render_set(set, encoding));
   ui.sets.replaceChildren(...items);
   if (sets.length > listed_set_limit) {
-    ui.sets_more.textContent =
-      `The first ${listed_set_limit} of ${sets.length} sets are listed; Download all (.zip) holds every set file.`;
+    ui.sets_more.textContent = `The first ${listed_set_limit} of ${sets.length} sets are listed; Download all (.zip) holds every set file.`;
     ui.sets_more.hidden = false;
   }
 }
@@ -407,7 +403,7 @@ function render_set(set, encoding) {
 }
 
 function save_file(name, parts, type) {
-  const url = URL.createObjectURL(new Blob(parts, {type}));
+  const url = URL.createObjectURL(new Blob(parts, { type }));
   const link = document.createElement('a');
   link.href = url;
   link.download = name;

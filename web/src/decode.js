@@ -3,10 +3,10 @@
 // offered too because many word lists are saved that way today.
 
 export const preview_encodings = [
-  {value: 'guess', label: 'Guess from the sets'},
-  {value: 'shift_jis', label: 'Shift_JIS'},
-  {value: 'windows-1252', label: 'Single-byte (Windows-1252)'},
-  {value: 'utf-8', label: 'UTF-8'},
+  { value: 'guess', label: 'Guess from the sets' },
+  { value: 'shift_jis', label: 'Shift_JIS' },
+  { value: 'windows-1252', label: 'Single-byte (Windows-1252)' },
+  { value: 'utf-8', label: 'UTF-8' },
 ];
 
 export function encoding_label(value) {
@@ -16,7 +16,7 @@ export function encoding_label(value) {
 
 function decodes_strictly(encoding, bytes) {
   try {
-    new TextDecoder(encoding, {fatal: true}).decode(bytes);
+    new TextDecoder(encoding, { fatal: true }).decode(bytes);
     return true;
   } catch {
     return false;
@@ -53,7 +53,7 @@ export function preview_lines(bytes, encoding, max_lines) {
   const text = new TextDecoder(encoding).decode(bytes.subarray(0, end));
   const lines = text.split('\r\n');
   if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-  return {lines, more: end < bytes.length};
+  return { lines, more: end < bytes.length };
 }
 
 export function count_lines(bytes) {

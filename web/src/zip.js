@@ -65,7 +65,7 @@ export function zip_parts(entries, date = new Date()) {
     local.set(name, 30);
     parts.push(local, entry.bytes);
 
-    central.push({name, flags, crc, size, offset});
+    central.push({ name, flags, crc, size, offset });
     offset += local.length + size;
   }
 

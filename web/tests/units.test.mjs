@@ -1,11 +1,11 @@
 // The page's own modules under node: the zip writer against python's
 // zipfile, and the preview's guess of the text's encoding.
 
-import {test} from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import {crc32, zip_parts} from '../src/zip.js';
-import {guess_encoding, preview_lines, count_lines} from '../src/decode.js';
-import {unzip} from './unzip.mjs';
+import { crc32, zip_parts } from '../src/zip.js';
+import { guess_encoding, preview_lines, count_lines } from '../src/decode.js';
+import { unzip } from './unzip.mjs';
 
 const zip_bytes = (entries) => Buffer.concat(zip_parts(entries));
 
@@ -16,21 +16,24 @@ test('crc32 gives the standard check values', () => {
 });
 
 test('the archive holds every file with its bytes unchanged', () => {
-  const every_byte = Uint8Array.from({length: 256}, (_, i) => i);
+  const every_byte = Uint8Array.from({ length: 256 }, (_, i) => i);
   const entries = [
-    {name: 'cardset_1.qzt', bytes: new TextEncoder().encode('apple\r\npear\r\n')},
-    {name: 'cardset_2.qzt', bytes: new Uint8Array(0)},
-    {name: 'cardset_3.qzt', bytes: every_byte},
-    {name: 'カード.qzt', bytes: Uint8Array.of(0x82, 0xa0, 0x0d, 0x0a)},
+    { name: 'cardset_1.qzt', bytes: new TextEncoder().encode('apple\r\npear\r\n') },
+    { name: 'cardset_2.qzt', bytes: new Uint8Array(0) },
+    { name: 'cardset_3.qzt', bytes: every_byte },
+    { name: 'カード.qzt', bytes: Uint8Array.of(0x82, 0xa0, 0x0d, 0x0a) },
   ];
   const files = unzip(zip_bytes(entries));
-  assert.deepEqual([...files.keys()], entries.map((e) => e.name));
+  assert.deepEqual(
+    [...files.keys()],
+    entries.map((e) => e.name),
+  );
   for (const entry of entries) assert.deepEqual(new Uint8Array(files.get(entry.name)), entry.bytes);
 });
 
 test('more than 65535 files go into zip64 records', () => {
   // cards per set 0 makes many empty set files
-  const entries = Array.from({length: 70000}, (_, i) => ({
+  const entries = Array.from({ length: 70000 }, (_, i) => ({
     name: `cardset_${i + 1}.qzt`,
     bytes: i % 1000 === 0 ? Uint8Array.of(0x61, 0x0d, 0x0a) : new Uint8Array(0),
   }));
@@ -57,8 +60,8 @@ test('the preview guesses the deck text', () => {
 
 test('the preview shows the first lines and leaves markup as text', () => {
   const bytes = new TextEncoder().encode('<b>one</b>\r\ntw\ro\r\nthree\r\n');
-  assert.deepEqual(preview_lines(bytes, 'utf-8', 2), {lines: ['<b>one</b>', 'tw\ro'], more: true});
-  assert.deepEqual(preview_lines(bytes, 'utf-8', 3), {lines: ['<b>one</b>', 'tw\ro', 'three'], more: false});
+  assert.deepEqual(preview_lines(bytes, 'utf-8', 2), { lines: ['<b>one</b>', 'tw\ro'], more: true });
+  assert.deepEqual(preview_lines(bytes, 'utf-8', 3), { lines: ['<b>one</b>', 'tw\ro', 'three'], more: false });
   assert.equal(count_lines(bytes), 3);
-  assert.deepEqual(preview_lines(new Uint8Array(0), 'utf-8', 5), {lines: [], more: false});
+  assert.deepEqual(preview_lines(new Uint8Array(0), 'utf-8', 5), { lines: [], more: false });
 });

@@ -1,7 +1,7 @@
 // Reads a zip archive with python's zipfile, which checks every entry's
 // CRC-32: a test's independent reader for the archives the page writes.
 
-import {spawnSync} from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 
 const reader = `
 import sys, zipfile, io, json, base64
@@ -15,7 +15,7 @@ sys.stdout.write(json.dumps(out))
 
 // name -> Buffer, in the archive's order; every entry must be stored.
 export function unzip(bytes) {
-  const run = spawnSync('python3', ['-c', reader], {input: bytes, maxBuffer: 1 << 30});
+  const run = spawnSync('python3', ['-c', reader], { input: bytes, maxBuffer: 1 << 30 });
   if (run.status !== 0) throw new Error(`python zipfile: ${run.stderr}`);
   const files = new Map();
   for (const [name, method, data] of JSON.parse(run.stdout)) {

@@ -7,11 +7,11 @@
 //                      styles, app and worker inlined, a CSP with hashes
 // Usage: node web/tools/build_page.mjs --wasm build/web/cardset.wasm --out build/web
 
-import {createHash} from 'node:crypto';
-import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
-import {dirname, join, resolve} from 'node:path';
-import {fileURLToPath} from 'node:url';
-import {parseArgs} from 'node:util';
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
 
 const web_dir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const src_dir = join(web_dir, 'src');
@@ -92,7 +92,7 @@ function check_inline(name, text, tag) {
 }
 
 function main() {
-  const {values} = parseArgs({options: {wasm: {type: 'string'}, out: {type: 'string'}}});
+  const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type: 'string' } } });
   if (!values.wasm || !values.out) fail('usage: build_page.mjs --wasm <cardset.wasm> --out <folder>');
   const out_dir = resolve(values.out);
   const page_dir = join(out_dir, 'page');
@@ -108,8 +108,8 @@ function main() {
   for (const needed of ['app.js', 'worker.js']) if (!sources.has(needed)) fail(`src/${needed} is missing`);
   const html = readFileSync(join(web_dir, 'index.html'), 'utf8');
 
-  rmSync(page_dir, {recursive: true, force: true});
-  mkdirSync(page_dir, {recursive: true});
+  rmSync(page_dir, { recursive: true, force: true });
+  mkdirSync(page_dir, { recursive: true });
   writeFileSync(join(page_dir, 'index.html'), html);
   for (const [name, text] of sources) writeFileSync(join(page_dir, name), text);
   for (const name of styles) writeFileSync(join(page_dir, name), readFileSync(join(src_dir, name)));
@@ -120,6 +120,8 @@ function main() {
   check_inline('the style sheet', style_text, 'style');
   check_inline('app.js', app_text, 'script');
   check_inline('worker.js', worker_text, 'script');
+  // The single file starts its worker as a classic script (see app.js).
+  if (/\bimport\.meta\b|^await\b/m.test(worker_text)) fail('worker.js and its imports must run as a classic script');
 
   const csp =
     `default-src 'none'; connect-src 'none'; script-src ${sha256(app_text)} 'wasm-unsafe-eval'; ` +
@@ -128,7 +130,11 @@ function main() {
   single = single.replace(/(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)/, (_, a, b) => a + csp + b);
   if (!single.includes(csp)) fail('index.html must hold the Content-Security-Policy meta element');
   single = replace_once(single, '<link rel="stylesheet" href="style.css">', `<style>${style_text}</style>`);
-  single = replace_once(single, '<script type="module" src="app.js"></script>', `<script type="module">${app_text}</script>`);
+  single = replace_once(
+    single,
+    '<script type="module" src="app.js"></script>',
+    `<script type="module">${app_text}</script>`,
+  );
   single = replace_once(
     single,
     '</body>',
