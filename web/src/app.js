@@ -11,7 +11,7 @@ const preview_line_limit = 200;
 const listed_set_limit = 500;
 // A report of many thousand sets would make the page crawl; its start shows
 // what it is like.
-const shown_report_limit = 1 << 20;
+const shown_report_limit = 1000000;
 
 const el = (id) => document.getElementById(id);
 
@@ -156,13 +156,14 @@ function clear_input_error() {
   for (const control of [ui.deck_file, ui.tick]) control.removeAttribute('aria-invalid');
 }
 
+// Decimal units, as file managers and the README give file sizes.
 function format_bytes(n) {
-  if (n < 1024) return `${n} bytes`;
-  const units = ['KB', 'MB', 'GB'];
-  let value = n / 1024;
+  if (n < 1000) return `${n} bytes`;
+  const units = ['kB', 'MB', 'GB'];
+  let value = n / 1000;
   let unit = 0;
-  while (value >= 1024 && unit < units.length - 1) {
-    value /= 1024;
+  while (value >= 999.95 && unit < units.length - 1) {
+    value /= 1000;
     unit++;
   }
   return `${value.toFixed(1)} ${units[unit]}`;

@@ -127,8 +127,8 @@ async function deal_and_compare(page, { deck, fields, settings, tick, each_file,
   const config = settings ? settings.bytes : await page_text(page, 'config_text');
   const native = native_run(config, deck, tick);
   assert.equal(native.status, 0);
-  // The page shows the first MiB of a long report.
-  assert.equal(await page_text(page, 'report'), native.report.subarray(0, 1 << 20).toString('latin1'));
+  // The page shows the first megabyte of a long report.
+  assert.equal(await page_text(page, 'report'), native.report.subarray(0, 1000000).toString('latin1'));
   if (preview_encoding) {
     const first = native.files.get('cardset_1.qzt');
     const lines = new TextDecoder(preview_encoding).decode(first).split('\r\n').slice(0, -1);
