@@ -73,19 +73,19 @@ export async function open_page(context, url) {
   });
   page.on('pageerror', (error) => record.page_errors.push(String(error)));
   await page.goto(url);
-  await page.getByRole('button', { name: 'Deal' }).waitFor();
+  await page.getByRole('button', { name: 'Deal', exact: true }).waitFor();
   return { page, record };
 }
 
 // Fills the form; deck is {name, bytes} or a path. Fields left out keep
 // what the page holds.
 export async function fill_form(page, { deck, settings, draw_probability, cards_per_set, set_count, tick }) {
-  if (deck) await page.getByLabel('Deck file').setInputFiles(file_payload(deck));
-  if (settings) await page.getByLabel('Settings file').setInputFiles(file_payload(settings));
-  if (draw_probability !== undefined) await page.getByLabel('Draw probability').fill(draw_probability);
-  if (cards_per_set !== undefined) await page.getByLabel('Cards per set').fill(cards_per_set);
-  if (set_count !== undefined) await page.getByLabel('Number of sets').fill(set_count);
-  if (tick !== undefined) await page.getByLabel('Tick').fill(String(tick));
+  if (deck) await page.getByLabel('Deck file', { exact: true }).setInputFiles(file_payload(deck));
+  if (settings) await page.getByLabel('Settings file', { exact: true }).setInputFiles(file_payload(settings));
+  if (draw_probability !== undefined) await page.getByLabel('Draw probability', { exact: true }).fill(draw_probability);
+  if (cards_per_set !== undefined) await page.getByLabel('Cards per set', { exact: true }).fill(cards_per_set);
+  if (set_count !== undefined) await page.getByLabel('Number of sets', { exact: true }).fill(set_count);
+  if (tick !== undefined) await page.getByLabel('Tick', { exact: true }).fill(String(tick));
 }
 
 function file_payload(file) {
@@ -95,7 +95,7 @@ function file_payload(file) {
 
 // Clicks Deal and waits for the run to end: success, failure or error.
 export async function deal(page) {
-  await page.getByRole('button', { name: 'Deal' }).click();
+  await page.getByRole('button', { name: 'Deal', exact: true }).click();
   await page.waitForFunction(
     () => {
       const status = document.getElementById('status').textContent;

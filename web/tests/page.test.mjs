@@ -102,7 +102,9 @@ async function offered_files(page) {
 }
 
 async function zip_files(page) {
-  const archive = await download_bytes(page, () => page.getByRole('button', { name: 'Download all (.zip)' }).click());
+  const archive = await download_bytes(page, () =>
+    page.getByRole('button', { name: 'Download all (.zip)', exact: true }).click(),
+  );
   assert.match(archive.name, /\.zip$/);
   return unzip(archive.bytes);
 }
@@ -264,13 +266,13 @@ describe('results from a stand-in worker', () => {
 test("an empty Tick deals from the page's count, and the tick shown repeats the deal", () =>
   with_page('served', async (page) => {
     await fill_form(page, { deck: english.deck, ...fields_of(english.config) });
-    await page.getByLabel('Tick').fill('');
+    await page.getByLabel('Tick', { exact: true }).fill('');
     assert.match(await deal(page), /^Dealt/);
     const shown = /^Tick used: (\d+)\.$/.exec(await page_text(page, 'tick_used'));
     assert.ok(shown, 'the tick used is shown');
     const first = await zip_files(page);
-    await page.getByRole('button', { name: 'Use this tick again' }).click();
-    assert.equal(await page.getByLabel('Tick').inputValue(), shown[1]);
+    await page.getByRole('button', { name: 'Use this tick again', exact: true }).click();
+    assert.equal(await page.getByLabel('Tick', { exact: true }).inputValue(), shown[1]);
     assert.match(await deal(page), /^Dealt/);
     assert_same_files(await zip_files(page), first, 'the repeated deal');
     const native = native_run(await page_text(page, 'config_text'), english.deck, Number(shown[1]));
@@ -334,10 +336,13 @@ test('the page refuses what it cannot run, before running', () =>
     for (const c of cases) {
       await page.reload();
       await fill_form(page, c.form);
-      await page.getByRole('button', { name: 'Deal' }).click();
+      await page.getByRole('button', { name: 'Deal', exact: true }).click();
       const alert = page.getByRole('alert').filter({ hasText: c.message });
       await alert.waitFor();
-      assert.equal(await page.getByLabel(c.control).evaluate((e) => e === document.activeElement), true);
+      assert.equal(
+        await page.getByLabel(c.control, { exact: true }).evaluate((e) => e === document.activeElement),
+        true,
+      );
       assert.equal(await page.getByRole('button', { name: /^Download/ }).count(), 0);
     }
   }));
@@ -425,8 +430,8 @@ test('a long run can be cancelled, and the next run deals', () =>
       set_count: '1000',
       tick: 9,
     });
-    await page.getByRole('button', { name: 'Deal' }).click();
-    const cancel = page.getByRole('button', { name: 'Cancel' });
+    await page.getByRole('button', { name: 'Deal', exact: true }).click();
+    const cancel = page.getByRole('button', { name: 'Cancel', exact: true });
     await cancel.waitFor();
     await page.getByText(/of the deck read/).waitFor();
     await cancel.click();
@@ -436,7 +441,7 @@ test('a long run can be cancelled, and the next run deals', () =>
       .waitFor();
     assert.equal(await cancel.isVisible(), false);
     assert.equal(await page.getByRole('button', { name: /^Download/ }).count(), 0);
-    assert.equal(await page.getByRole('button', { name: 'Deal' }).isEnabled(), true);
+    assert.equal(await page.getByRole('button', { name: 'Deal', exact: true }).isEnabled(), true);
     await deal_and_compare(page, { deck: english.deck, fields: fields_of(english.config), tick: 10 });
   }));
 
@@ -444,7 +449,7 @@ test('keyboard only: choose, deal, download', () =>
   with_page('file', async (page) => {
     const focused = (locator) => locator.evaluate((e) => e === document.activeElement);
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page.getByLabel('Deck file')), true, 'Tab reaches the Deck file first');
+    assert.equal(await focused(page.getByLabel('Deck file', { exact: true })), true, 'Tab reaches the Deck file first');
     const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
     await chooser.setFiles({ name: 'words.txt', mimeType: 'text/plain', buffer: english.deck.bytes });
     for (const [label, text] of [
@@ -453,14 +458,18 @@ test('keyboard only: choose, deal, download', () =>
       ['Number of sets', '5'],
     ]) {
       await page.keyboard.press('Tab');
-      assert.equal(await focused(page.getByLabel(label)), true, `Tab reaches ${label}`);
+      assert.equal(await focused(page.getByLabel(label, { exact: true })), true, `Tab reaches ${label}`);
       await page.keyboard.press('ControlOrMeta+A');
       await page.keyboard.type(text);
     }
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page.getByLabel('Settings file')), true, 'Tab reaches the Settings file');
+    assert.equal(
+      await focused(page.getByLabel('Settings file', { exact: true })),
+      true,
+      'Tab reaches the Settings file',
+    );
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page.getByLabel('Tick')), true, 'Tab reaches the Tick');
+    assert.equal(await focused(page.getByLabel('Tick', { exact: true })), true, 'Tab reaches the Tick');
     await page.keyboard.type('4242');
     await page.keyboard.press('Enter');
     await page
@@ -469,9 +478,9 @@ test('keyboard only: choose, deal, download', () =>
       .waitFor({ timeout: 120000 });
     // Focus lands on the result; from there the archive is two Tabs away.
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page.getByRole('button', { name: 'Use this tick again' })), true);
+    assert.equal(await focused(page.getByRole('button', { name: 'Use this tick again', exact: true })), true);
     await page.keyboard.press('Tab');
-    const download_all = page.getByRole('button', { name: 'Download all (.zip)' });
+    const download_all = page.getByRole('button', { name: 'Download all (.zip)', exact: true });
     assert.equal(await focused(download_all), true);
     const archive = await download_bytes(page, () => page.keyboard.press('Enter'));
     const native = native_run(
