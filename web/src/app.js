@@ -459,6 +459,7 @@ function init() {
     if (event.key === 'Escape' && state.worker) cancel_deal();
   });
   read_settings_text();
+  ui.status.textContent = 'Choose a deck file, then Deal.';
 }
 
 init();

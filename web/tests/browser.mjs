@@ -73,7 +73,8 @@ export async function open_page(context, url) {
   });
   page.on('pageerror', (error) => record.page_errors.push(String(error)));
   await page.goto(url);
-  await page.getByRole('button', { name: 'Deal', exact: true }).waitFor();
+  // The status line changes once the page's scripts have started.
+  await page.getByRole('status').filter({ hasText: 'Choose a deck file, then Deal.' }).waitFor();
   return { page, record };
 }
 
