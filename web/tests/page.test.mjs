@@ -67,7 +67,8 @@ const targets = {
 // logged no error (CSP violations show there) and asked only for its own
 // files: nothing left the machine.
 async function with_page(target, body, { allowed_console = [] } = {}) {
-  const context = await browser.newContext();
+  // The single file must work with no network at all.
+  const context = await browser.newContext({ offline: target === 'file' });
   const base = targets[target]();
   try {
     const { page, record } = await open_page(context, base);
