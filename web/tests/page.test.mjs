@@ -264,6 +264,44 @@ describe('results from a stand-in worker', () => {
   }
 });
 
+test('a settings file replaces the three fields until the page is told to use them again', () =>
+  with_page('served', async (page) => {
+    const fields = ['Draw probability', 'Cards per set', 'Number of sets'].map((label) =>
+      page.getByLabel(label, { exact: true }),
+    );
+    await fill_form(page, {
+      deck: english.deck,
+      settings: { name: 'my settings.txt', bytes: Buffer.from('words.txt 1 2 3\n') },
+    });
+    await page.locator('#config_text').filter({ hasText: 'words.txt 1 2 3' }).waitFor();
+    for (const field of fields) assert.equal(await field.isDisabled(), true);
+    await page.getByRole('button', { name: 'Use the settings above instead', exact: true }).click();
+    await page.locator('#config_text').filter({ hasText: 'words.txt\n0.5\n10\n5\n' }).waitFor();
+    for (const field of fields) assert.equal(await field.isEnabled(), true);
+    assert.equal(await page.getByLabel('Settings file', { exact: true }).inputValue(), '');
+  }));
+
+test('the preview can be read in another encoding; the downloads stay the same', () =>
+  with_page('served', async (page) => {
+    await fill_form(page, { deck: japanese.deck, ...fields_of(japanese.config), tick: 99 });
+    assert.match(await deal(page), /^Dealt/);
+    const cards = page.getByRole('list', { name: 'Cards of cardset_1.qzt' }).getByRole('listitem');
+    const before = await zip_files(page);
+    const guessed = await cards.allTextContents();
+    await page.getByLabel('Show the cards as', { exact: true }).selectOption({ label: 'Single-byte (Windows-1252)' });
+    const single_byte = await cards.allTextContents();
+    const first = before.get('cardset_1.qzt');
+    // node's TextDecoder reads windows-1252 as Latin-1; the browser's is the reference here.
+    const line = [...first.subarray(0, first.indexOf(0x0d))];
+    const expected = await page.evaluate(
+      (bytes) => new TextDecoder('windows-1252').decode(new Uint8Array(bytes)),
+      line,
+    );
+    assert.equal(single_byte[0], expected);
+    assert.notEqual(single_byte[0], guessed[0]);
+    assert_same_files(await zip_files(page), before, 'the .zip after a change of preview');
+  }));
+
 test("an empty Tick deals from the page's count, and the tick shown repeats the deal", () =>
   with_page('served', async (page) => {
     await fill_form(page, { deck: english.deck, ...fields_of(english.config) });
