@@ -458,10 +458,10 @@ describe('the Content-Security-Policy allows no request', () => {
   }
 });
 
-test('a long run can be cancelled, and the next run deals', () =>
+test('a long run can be cancelled, by its button or by Escape, and the next run deals', () =>
   with_page('served', async (page) => {
-    // At this probability each set walks the deck hundreds of times: the run
-    // lasts far longer than the test waits for it.
+    // At this probability a set of 1000 walks the deck some 30 times, and
+    // there are 1000 sets: the run lasts far longer than the test waits.
     await fill_form(page, {
       deck: million_deck,
       draw_probability: '0.000001',
@@ -469,18 +469,20 @@ test('a long run can be cancelled, and the next run deals', () =>
       set_count: '1000',
       tick: 9,
     });
-    await page.getByRole('button', { name: 'Deal', exact: true }).click();
     const cancel = page.getByRole('button', { name: 'Cancel', exact: true });
-    await cancel.waitFor();
-    await page.getByText(/of the deck read/).waitFor();
-    await cancel.click();
-    await page
-      .getByRole('status')
-      .filter({ hasText: /^Cancelled/ })
-      .waitFor();
-    assert.equal(await cancel.isVisible(), false);
-    assert.equal(await page.getByRole('button', { name: /^Download/ }).count(), 0);
-    assert.equal(await page.getByRole('button', { name: 'Deal', exact: true }).isEnabled(), true);
+    for (const way of [() => cancel.click(), () => page.keyboard.press('Escape')]) {
+      await page.getByRole('button', { name: 'Deal', exact: true }).click();
+      await cancel.waitFor();
+      await page.getByText(/of the deck read/).waitFor();
+      await way();
+      await page
+        .getByRole('status')
+        .filter({ hasText: /^Cancelled/ })
+        .waitFor();
+      assert.equal(await cancel.isVisible(), false);
+      assert.equal(await page.getByRole('button', { name: /^Download/ }).count(), 0);
+      assert.equal(await page.getByRole('button', { name: 'Deal', exact: true }).isEnabled(), true);
+    }
     await deal_and_compare(page, { deck: english.deck, fields: fields_of(english.config), tick: 10 });
   }));
 
