@@ -489,9 +489,13 @@ test('a long run can be cancelled, by its button or by Escape, and the next run 
 test('keyboard only: choose, deal, download', () =>
   with_page('file', async (page) => {
     const focused = (locator) => locator.evaluate((e) => e === document.activeElement);
+    // Waiting for the chooser turns on its interception, which takes a round
+    // trip to the browser: start it well before the key that opens it.
+    const chooser_opened = page.waitForEvent('filechooser', { timeout: 60000 });
     await page.keyboard.press('Tab');
     assert.equal(await focused(page.getByLabel('Deck file', { exact: true })), true, 'Tab reaches the Deck file first');
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
+    await page.keyboard.press('Space');
+    const chooser = await chooser_opened;
     await chooser.setFiles({ name: 'words.txt', mimeType: 'text/plain', buffer: english.deck.bytes });
     for (const [label, text] of [
       ['Draw probability', '0.5'],
