@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The page: the core built as WebAssembly (clang-19, wasm32-wasi) with its
+# unit tests under node's WASI, the page and its single file, the core's node
+# tests against the native build, and the page's tests in Debian's Chromium
+# (served from 127.0.0.1 and opened from file://), byte for byte against the
+# native build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. .ci/lib.sh
+need_packages cmake g++ make libgtest-dev python3 clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 \
+  libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 chromium fonts-ipafont-gothic
+# node and npm come with the machine; Debian's nodejs only where they do not.
+command -v node >/dev/null && command -v npm >/dev/null || need_packages nodejs npm
+
+started=$SECONDS
+say "WebAssembly build and its unit tests in build/web (about 60 s on 2 cores; logs in build/web/*.log)"
+mkdir -p build/web
+quiet build/web/configure.log cmake --preset web
+quiet build/web/build.log cmake --build --preset web-tests "$(jobs_flag)"
+status=0
+quiet build/web/ctest.log ctest --preset web || status=$?
+record_ctest build/web
+[ "$status" -eq 0 ] || exit "$status"
+wasm_bytes=$(stat -c %s build/web/cardset.wasm)
+echo "web: module of $wasm_bytes bytes, unit tests passed under node, in $((SECONDS - started)) s"
+
+native_reference
+
+started=$SECONDS
+say "the page's packages (npm ci in web/; playwright-core, no browser download)"
+quiet build/web/npm.log bash -c 'cd web && npm ci --no-audit --no-fund'
+say "core, page and browser tests (about 2 minutes; log in build/web/tests.log)"
+status=0
+CARDSET_FIXED_TICK=$reference_entry quiet build/web/tests.log web/tests/run.sh || status=$?
+# node's summary lines: "ℹ tests N", "ℹ pass N", "ℹ fail N", "ℹ skipped N".
+read -r run passed failed skipped < <(awk '
+  NF == 3 && $3 ~ /^[0-9]+$/ { if ($2 == "tests") r = $3; if ($2 == "pass") p = $3
+                               if ($2 == "fail") f = $3; if ($2 == "skipped") s = $3 }
+  END { printf "%d %d %d %d\n", r, p, f, s }' build/web/tests.log)
+if [ "$run" -eq 0 ]; then
+  echo "web: no test summary in build/web/tests.log"
+  record_check node-tests 1
+  exit 1
+fi
+record_line count "$run" "$passed" "$failed" "$skipped"
+[ "$status" -eq 0 ] || exit "$status"
+echo "web: $passed of $run node and browser tests passed in $((SECONDS - started)) s;" \
+  "screenshots in build/web/screenshots/"
