@@ -46,3 +46,18 @@ record_line count "$run" "$passed" "$failed" "$skipped"
 [ "$status" -eq 0 ] || exit "$status"
 echo "web: $passed of $run node and browser tests passed in $((SECONDS - started)) s;" \
   "screenshots in build/web/screenshots/"
+
+say "the page's archive (cpack --preset web)"
+quiet build/web/cpack.log cpack --preset web
+archive=build/web/cardset-$(sed -n 's/^project(cardset VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip
+listing=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$archive")
+status=0
+python3 - "$archive" <<'PY' || status=$?
+import sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+top = sys.argv[1].rsplit("/", 1)[-1][: -len(".zip")]
+assert archive.read(top + "/cardset.html") == open("build/web/cardset.html", "rb").read()
+PY
+record_check "page archive" "$status"
+[ "$status" -eq 0 ] || exit "$status"
+echo "web: $archive holds $listing"

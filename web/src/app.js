@@ -319,7 +319,10 @@ function clear_result() {
 function show_success(data, elapsed) {
   const sets = data.sets;
   state.result = { tick: data.tick, sets };
-  ui.status.textContent = `Dealt ${plural(sets.length, 'set', 'sets')} in ${format_seconds(elapsed)}.`;
+  // The module never gives memory back, so what it holds now is the most it held.
+  const memory = data.memory_bytes ? `, holding ${format_bytes(data.memory_bytes)} of memory` : '';
+  ui.status.textContent = `Dealt ${plural(sets.length, 'set', 'sets')} in ${format_seconds(elapsed)}${memory}.`;
+  ui.status.dataset.memoryBytes = String(data.memory_bytes ?? 0); // exact, for the benchmark
   const report = data.report;
   ui.report.textContent = new TextDecoder('windows-1252').decode(report.subarray(0, shown_report_limit));
   ui.report_more.hidden = report.length <= shown_report_limit;

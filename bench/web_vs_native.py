@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The WebAssembly core under node against the native build, in CPU time.
+
+  bench/web_vs_native.py --native build/default/tests/cardset_fixed_tick \
+                         --module build/web/cardset.wasm [--runs 5]
+
+Deals 20 sets of 1000 at draw probability 0.001 from a deck of 10^6 lines
+(seq 1 1000000), the native entry and node in turn, each run several times.
+Prints each side's best and spread of CPU time (user + system, the whole
+process: node's start and the module's compilation included), the run alone
+for the module, and the ratios. The goal is a module at most 3 times the
+native CPU time.
+"""
+
+import argparse
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+
+
+def child_cpu_seconds(command, cwd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return cpu, done.stdout.decode()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--module", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--tick", type=int, default=20261212)
+    args = parser.parse_args()
+    here = os.path.dirname(os.path.abspath(__file__))
+    with tempfile.TemporaryDirectory() as work:
+        deck, run_dir = os.path.join(work, "deck"), os.path.join(work, "run")
+        os.mkdir(deck)
+        with open(os.path.join(deck, "seq.txt"), "w") as f:
+            f.write("".join(f"{i}\n" for i in range(1, 1000001)))
+        with open(os.path.join(deck, "config.txt"), "w") as f:
+            f.write("seq.txt 0.001 1000 20\n")
+        native, module, module_run, memory = [], [], [], 0
+        for _ in range(args.runs):
+            for side in ("native", "module"):
+                subprocess.run(["rm", "-rf", run_dir], check=True)
+                subprocess.run(["cp", "-r", deck, run_dir], check=True)
+                if side == "native":
+                    cpu, _ = child_cpu_seconds([os.path.abspath(args.native), str(args.tick)], run_dir)
+                    native.append(cpu)
+                else:
+                    cpu, out = child_cpu_seconds(
+                        ["node", os.path.join(here, "web_run.mjs"), os.path.abspath(args.module), run_dir,
+                         str(args.tick)], work)
+                    module.append(cpu)
+                    fields = out.split()
+                    module_run.append(float(fields[1]) / 1000)
+                    memory = int(fields[3])
+
+    def show(name, times):
+        best = min(times)
+        print(f"{name:<34} best {best * 1000:8.1f} ms   spread {(max(times) - best) * 1000:7.1f} ms")
+        return best
+
+    print(f"10^6-line deck, 0.001, 20 sets of 1000; {args.runs} runs each, in turn (CPU time)")
+    n = show("native cardset_fixed_tick", native)
+    m = show("module under node, whole process", module)
+    r = show("module under node, the run alone", module_run)
+    print(f"ratio, whole process: {m / n:.2f}x   the run alone: {r / n:.2f}x   (goal: at most 3x)")
+    print(f"module memory after the run: {memory / 1e6:.1f} MB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
