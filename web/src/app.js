@@ -153,7 +153,9 @@ function show_input_error(message, control) {
 function clear_input_error() {
   ui.input_error.hidden = true;
   ui.input_error.textContent = '';
-  for (const control of [ui.deck_file, ui.tick]) control.removeAttribute('aria-invalid');
+  for (const control of [ui.deck_file, ui.tick, ui.draw_probability, ui.cards_per_set, ui.set_count]) {
+    control.removeAttribute('aria-invalid');
+  }
 }
 
 // Decimal units, as file managers and the README give file sizes.
@@ -186,6 +188,20 @@ function start_deal(event) {
   if (!deck && !settings) {
     show_input_error('Choose a deck file first.', ui.deck_file);
     return;
+  }
+  // config.txt takes its values by blanks: a blank inside a field would move
+  // the values after it into the wrong settings and deal something else.
+  if (!settings) {
+    for (const [control, label] of [
+      [ui.draw_probability, 'Draw probability'],
+      [ui.cards_per_set, 'Cards per set'],
+      [ui.set_count, 'Number of sets'],
+    ]) {
+      if (/\S\s+\S/.test(control.value)) {
+        show_input_error(`${label}: one value, with no blank inside it.`, control);
+        return;
+      }
+    }
   }
   const tick = parse_tick(ui.tick.value);
   if (tick === null) {

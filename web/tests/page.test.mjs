@@ -371,6 +371,9 @@ test('the page refuses what it cannot run, before running', () =>
       { form: {}, message: 'Choose a deck file first.', control: 'Deck file' },
       { form: { deck: english.deck, tick: '4294967296' }, message: /^Tick: a whole number/, control: 'Tick' },
       { form: { deck: english.deck, tick: '-1' }, message: /^Tick: a whole number/, control: 'Tick' },
+      // Typed into config.txt, "0.5 3" would make 3 the cards per set.
+      { form: { deck: english.deck, draw_probability: '0.5 3' }, message: /^Draw probability: one value/, control: 'Draw probability' },
+      { form: { deck: english.deck, set_count: '5\t1' }, message: /^Number of sets: one value/, control: 'Number of sets' },
     ];
     for (const c of cases) {
       await page.reload();
