@@ -60,15 +60,21 @@ export function bytes_source(bytes) {
 
 // A file the user chose, read a block at a time, so that a deck larger than
 // the module's memory is never copied whole. Synchronous reads exist only in
-// workers.
-export function blob_source(blob) {
-  const reader = new FileReaderSync();
+// workers. Each read of the browser's costs far more than its bytes, so the
+// core's reads are served from blocks of 8 MiB.
+export function blob_source(blob, block_size = 8 << 20, reader = new FileReaderSync()) {
+  let block = new Uint8Array(0);
+  let block_start = 0;
   return {
     size: blob.size,
     read_at(position, target) {
-      const end = Math.min(blob.size, position + target.length);
-      if (end <= position) return 0;
-      const part = new Uint8Array(reader.readAsArrayBuffer(blob.slice(position, end)));
+      if (position < block_start || position >= block_start + block.length) {
+        const end = Math.min(blob.size, position + Math.max(block_size, target.length));
+        if (end <= position) return 0;
+        block = new Uint8Array(reader.readAsArrayBuffer(blob.slice(position, end)));
+        block_start = position;
+      }
+      const part = block.subarray(position - block_start, position - block_start + target.length);
       target.set(part);
       return part.length;
     },

@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { bytes_source, open_cardset, run_causes } from '../src/cardset_core.js';
+import { blob_source, bytes_source, open_cardset, run_causes } from '../src/cardset_core.js';
 
 const root = new URL('../..', import.meta.url).pathname;
 const wasm_path = process.env.CARDSET_WASM ?? join(root, 'build/web/cardset.wasm');
@@ -115,6 +115,22 @@ test('runs in one module keep nothing from one to the next', async () => {
   const again = await core.run({ files: in_memory(files), tick: 99 });
   assert.equal(first.sets.length, 7);
   assert.deepEqual(again, first);
+});
+
+test('a chosen file is read in blocks whose ends the core\'s reads cross', async () => {
+  // Stand-ins for the browser's Blob and FileReaderSync, which node lacks.
+  const blob = (content) => ({ size: content.length, content, slice: (from, to) => blob(content.subarray(from, to)) });
+  const reader = { readAsArrayBuffer: (part) => part.content.slice().buffer };
+  const files = { 'config.txt': 'seq.txt 0.01 300 9\n', 'seq.txt': seq(200000) };
+  const expected = await core.run({ files: in_memory(files), tick: 3 });
+  const got = await core.run({
+    files: Object.entries(files).map(([name, text]) => ({ name, source: blob_source(blob(bytes(text)), 100003, reader) })),
+    tick: 3,
+  });
+  assert.equal(got.cause, 'none');
+  assert.equal(got.bytes_read, bytes(files['seq.txt']).length);
+  assert.deepEqual(got.report, expected.report);
+  assert.deepEqual(got.sets, expected.sets);
 });
 
 // A deck made on the fly, lines of 10 bytes repeating every 100,000 lines,
