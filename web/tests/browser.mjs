@@ -3,22 +3,18 @@
 // (a free port the server picks), the single file opened from file://, and
 // native runs of the tool at a fixed tick to compare bytes with.
 
-import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { native_folder_run } from './native.mjs';
 
 export const repo_dir = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const build_dir = resolve(process.env.CARDSET_WEB_BUILD ?? join(repo_dir, 'build', 'web'));
 export const page_dir = join(build_dir, 'page');
 export const single_file = join(build_dir, 'cardset.html');
 export const screenshot_dir = join(build_dir, 'screenshots');
-
-export function scratch_dir(prefix = 'cardset-web-') {
-  return mkdtempSync(join(tmpdir(), prefix));
-}
 
 export async function launch_browser() {
   return chromium.launch({
@@ -114,25 +110,9 @@ export async function download_bytes(page, click) {
   return { name: download.suggestedFilename(), bytes: readFileSync(path) };
 }
 
-// The native tool at a fixed tick in a scratch folder holding config.txt and
-// the deck: its report and every file it leaves besides its inputs.
+// The native tool at a fixed tick in a folder holding config.txt and the deck.
 export function native_run(config_text, deck, tick) {
-  const tool = process.env.CARDSET_FIXED_TICK;
-  if (!tool) throw new Error('CARDSET_FIXED_TICK names the native cardset_fixed_tick');
-  const dir = scratch_dir('cardset-native-');
-  try {
-    writeFileSync(join(dir, 'config.txt'), config_text);
-    writeFileSync(join(dir, deck.name), deck.bytes);
-    const run = spawnSync(tool, [String(tick)], { cwd: dir, maxBuffer: 1 << 30 });
-    if (run.error) throw run.error;
-    const files = new Map();
-    for (const name of readdirSync(dir).sort()) {
-      if (name !== 'config.txt' && name !== deck.name) files.set(name, readFileSync(join(dir, name)));
-    }
-    return { status: run.status, report: run.stdout, files };
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  return native_folder_run({ 'config.txt': config_text, [deck.name]: deck.bytes }, tick);
 }
 
 export function save_screenshot_path(name) {

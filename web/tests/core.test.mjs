@@ -2,12 +2,11 @@
 // bytes against the native tool's, every cause it reports, and decks that
 // reach past 2 GiB of the module's memory and past all of it.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { blob_source, bytes_source, open_cardset, run_causes } from '../src/cardset_core.js';
+import { native_folder_run } from './native.mjs';
 
 const root = new URL('../..', import.meta.url).pathname;
 const wasm_path = process.env.CARDSET_WASM ?? join(root, 'build/web/cardset.wasm');
@@ -15,35 +14,11 @@ const native = process.env.CARDSET_FIXED_TICK;
 const core = await open_cardset(readFileSync(wasm_path));
 const bytes = (text) => new TextEncoder().encode(text);
 
-// A folder's files as the core's inputs.
-function folder_files(folder) {
-  return readdirSync(folder).map((name) => ({
-    name,
-    source: bytes_source(readFileSync(join(folder, name))),
-  }));
-}
-
 function in_memory(files) {
   return Object.entries(files).map(([name, content]) => ({
     name,
     source: bytes_source(typeof content === 'string' ? bytes(content) : content),
   }));
-}
-
-// The native tool's report and set files for the same folder and tick.
-function native_run(files, tick) {
-  const folder = mkdtempSync(join(tmpdir(), 'cardset-web-'));
-  try {
-    for (const [name, content] of Object.entries(files)) writeFileSync(join(folder, name), content);
-    const report = execFileSync(native, [String(tick)], { cwd: folder });
-    const sets = readdirSync(folder)
-      .filter((name) => !(name in files))
-      .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }))
-      .map((name) => ({ name, bytes: new Uint8Array(readFileSync(join(folder, name))) }));
-    return { report: new Uint8Array(report), sets };
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
 }
 
 function read_folder(folder) {
@@ -62,14 +37,14 @@ describe('the same bytes as the native tool', { skip: !native && 'CARDSET_FIXED_
   for (const [label, files] of cases) {
     for (const tick of [0, 7919, 4294967295]) {
       test(`${label} at tick ${tick}`, async () => {
-        const expected = native_run(files, tick);
+        const expected = native_folder_run(files, tick);
         const got = await core.run({ files: in_memory(files), tick });
         assert.equal(got.cause, 'none');
         assert.equal(got.status, 0);
         assert.equal(got.tick, tick);
-        assert.deepEqual(got.report, expected.report);
-        assert.deepEqual(got.sets.map((set) => set.name), expected.sets.map((set) => set.name));
-        for (let i = 0; i < expected.sets.length; ++i) assert.deepEqual(got.sets[i].bytes, expected.sets[i].bytes);
+        assert.deepEqual(got.report, new Uint8Array(expected.report));
+        assert.deepEqual(got.sets.map((set) => set.name), [...expected.files.keys()]);
+        for (const set of got.sets) assert.deepEqual(set.bytes, new Uint8Array(expected.files.get(set.name)));
       });
     }
   }
