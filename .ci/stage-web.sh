@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake g++ make libgtest-dev python3 clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 \
-  libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 chromium fonts-ipafont-gothic
+need_packages "${web_build_packages[@]}" g++ chromium fonts-ipafont-gothic
 # node and npm come with the machine; Debian's nodejs only where they do not.
 command -v node >/dev/null && command -v npm >/dev/null || need_packages nodejs npm
 
@@ -32,7 +31,7 @@ quiet build/web/npm.log bash -c 'cd web && npm ci --no-audit --no-fund'
 say "core, page and browser tests (about 2 minutes; log in build/web/tests.log)"
 status=0
 CARDSET_FIXED_TICK=$reference_entry quiet build/web/tests.log web/tests/run.sh || status=$?
-# node's summary lines: "ℹ tests N", "ℹ pass N", "ℹ fail N", "ℹ skipped N".
+# node's summary lines, "# tests N" and the like ("ℹ tests N" at a terminal).
 read -r run passed failed skipped < <(awk '
   NF == 3 && $3 ~ /^[0-9]+$/ { if ($2 == "tests") r = $3; if ($2 == "pass") p = $3
                                if ($2 == "fail") f = $3; if ($2 == "skipped") s = $3 }
@@ -50,14 +49,16 @@ echo "web: $passed of $run node and browser tests passed in $((SECONDS - started
 say "the page's archive (cpack --preset web)"
 quiet build/web/cpack.log cpack --preset web
 archive=build/web/cardset-$(sed -n 's/^project(cardset VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip
-listing=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$archive")
 status=0
-python3 - "$archive" <<'PY' || status=$?
+# Prints what the archive holds; fails unless its page is the one just built.
+listing=$(python3 - "$archive" <<'PY'
 import sys, zipfile
 archive = zipfile.ZipFile(sys.argv[1])
 top = sys.argv[1].rsplit("/", 1)[-1][: -len(".zip")]
 assert archive.read(top + "/cardset.html") == open("build/web/cardset.html", "rb").read()
+print(" ".join(sorted(archive.namelist())))
 PY
+) || status=$?
 record_check "page archive" "$status"
 [ "$status" -eq 0 ] || exit "$status"
 echo "web: $archive holds $listing"

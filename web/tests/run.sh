@@ -13,4 +13,5 @@ if [ ! -d node_modules/playwright-core ]; then
   echo "run.sh: run 'npm ci' in web/ first" >&2
   exit 2
 fi
-exec node --test --test-concurrency=1 --test-reporter=spec tests/
+# node's own reporter: readable lines at a terminal, TAP in a log.
+exec node --test --test-concurrency=1 tests/
