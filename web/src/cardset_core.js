@@ -108,16 +108,17 @@ function wasi_imports(get_memory) {
   const bad_file = 8;
   return {
     fd_write(fd, iovs, iovs_length, written_at) {
+      if (fd !== 1 && fd !== 2) return bad_file;
       const view = new DataView(get_memory().buffer);
+      const decoder = new TextDecoder();
       let total = 0;
       let text = '';
       for (let i = 0; i < iovs_length; ++i) {
         const at = view.getUint32(iovs + i * 8, true);
         const length = view.getUint32(iovs + i * 8 + 4, true);
-        text += new TextDecoder().decode(new Uint8Array(get_memory().buffer, at, length));
+        text += decoder.decode(new Uint8Array(get_memory().buffer, at, length));
         total += length;
       }
-      if (fd !== 1 && fd !== 2) return bad_file;
       console.warn(text);
       view.setUint32(written_at, total, true);
       return 0;
