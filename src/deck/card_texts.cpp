@@ -1,0 +1,78 @@
+#include "deck/card_texts.h"
+
+#include <bit>
+#include <cstring>
+
+namespace cardset {
+namespace {
+
+// The deck is cut into at most about this many stretches: sorted by
+// stretch, the lookups run through the deck in one direction, and within a
+// stretch (a few hundred cards of a large deck) they stay in the caches.
+constexpr unsigned stretch_count_bits = 16;
+
+// An entry whose text was not copied keeps its card's index, with this bit:
+// a deck never holds 2^31 cards, and the copies never reach 2 GiB.
+constexpr std::uint32_t in_deck = std::uint32_t{1} << 31;
+
+}  // namespace
+
+bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size, std::size_t most_cards,
+                         std::size_t copy_limit) {
+  const auto width = static_cast<unsigned>(std::bit_width(static_cast<std::uint32_t>(deck_size)));
+  lookup.stretch_shift = width > stretch_count_bits ? width - stretch_count_bits : 0;
+  const std::size_t stretches = (static_cast<std::size_t>(deck_size) >> lookup.stretch_shift) + 1;
+  lookup.copy_limit = copy_limit < in_deck ? copy_limit : in_deck - 1;
+  // Room only, where it is large: a page of it costs nothing until written.
+  return lookup.stretch_starts.assign_zeros(stretches + 1) &&
+         lookup.order.reserve_more(most_cards) && lookup.copies.reserve_more(lookup.copy_limit);
+}
+
+void find_card_texts(const deck& cards, std::span<std::uint32_t> entries, text_lookup& lookup,
+                     kernel_set kernels) {
+  const unsigned shift = lookup.stretch_shift;
+  // A counting sort by stretch.
+  std::uint32_t* const starts = lookup.stretch_starts.data();
+  const std::size_t stretches = lookup.stretch_starts.size() - 1;
+  std::memset(starts, 0, (stretches + 1) * sizeof(std::uint32_t));
+  for (const std::uint32_t card : entries) ++starts[(card >> shift) + 1];
+  for (std::size_t s = 1; s <= stretches; ++s) starts[s] += starts[s - 1];
+  std::uint32_t* const order = lookup.order.data();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    order[starts[entries[i] >> shift]++] = static_cast<std::uint32_t>(i);
+  }
+  char* const copies = lookup.copies.data();
+  std::size_t copied = 0;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    std::uint32_t& entry = entries[order[k]];
+    const std::string_view text = card_text(cards, static_cast<std::int32_t>(entry), kernels);
+    if (text.size() < lookup.copy_limit - copied) {
+      std::memcpy(copies + copied, text.data(), text.size());
+      copies[copied + text.size()] = card_separator;
+      entry = static_cast<std::uint32_t>(copied);
+      copied += text.size() + 1;
+    } else {
+      entry |= in_deck;
+    }
+  }
+}
+
+std::string_view entry_text(const deck& cards, const text_lookup& lookup, std::uint32_t entry,
+                            kernel_set kernels) {
+  if ((entry & in_deck) != 0)
+    return card_text(cards, static_cast<std::int32_t>(entry & ~in_deck), kernels);
+  const char* const text = lookup.copies.data() + entry;
+  const void* const end = std::memchr(text, card_separator, lookup.copy_limit - entry);
+  return {text, static_cast<std::size_t>(static_cast<const char*>(end) - text)};
+}
+
+void fetch_entry_text(const text_lookup& lookup, std::uint32_t entry) {
+#if defined(__GNUC__) || defined(__clang__)
+  if ((entry & in_deck) == 0) __builtin_prefetch(lookup.copies.data() + entry);
+#else
+  (void)lookup;
+  (void)entry;
+#endif
+}
+
+}  // namespace cardset
