@@ -35,10 +35,9 @@ enum class walk_kind { cheapest, batched, one_step };
 void walk(benchmark::State& state, walk_kind kind, double p) {
   const auto deck_size = static_cast<int>(state.range(0));
   const auto per_set = static_cast<std::int32_t>(state.range(1));
-  std::uint64_t written_bytes = 0;
-  const card_writer writer{&written_bytes, [](void* total, std::string_view text) {
-                             *static_cast<std::uint64_t*>(total) += text.size();
-                           }};
+  std::uint64_t drawn_total = 0;
+  const card_writer writer{
+      &drawn_total, [](void* total, std::int32_t) { ++*static_cast<std::uint64_t*>(total); }};
   deck cards = testing::numbered_cards(deck_size, 1);
   walk_plan plan =
       make_walk_plan(cards.size, p, best_kernels(),
@@ -56,7 +55,7 @@ void walk(benchmark::State& state, walk_kind kind, double p) {
                                  : deal_set(cards, plan, per_set, source, dealt_count, writer));
     end_state = source.state;
   }
-  benchmark::DoNotOptimize(written_bytes);
+  benchmark::DoNotOptimize(drawn_total);
   state.SetItemsProcessed(state.iterations() * steps_between(start_state, end_state));
   state.counters["visits"] = static_cast<double>(steps_between(start_state, end_state));
 }

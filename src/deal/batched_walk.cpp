@@ -30,7 +30,6 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
   std::uint32_t cursor = 0;  // the card of the batch's first visit
   std::uint32_t state = source.state;
   const batch_skipper skip_silent = skipper_for(kernels);
-  draw_queue queue(cards, writer, kernels);
   // Asked at the start and once a round: whether the rest of the set costs
   // less visiting only the undealt cards.
   const auto hand_over = [&]() -> bool {
@@ -38,9 +37,8 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
         !undealt_walk_pays(cards.size, largest_passing, dealt_count, cards_per_set - drawn)) {
       return false;
     }
-    queue.finish();
-    const std::int32_t rest = undealt_walk(cards, largest_passing, kernels, cards_per_set - drawn,
-                                           state, cursor, source, dealt_count, writer);
+    const std::int32_t rest = undealt_walk(cards, largest_passing, cards_per_set - drawn, state,
+                                           cursor, source, dealt_count, writer);
     if (rest < 0) return false;  // out of memory: go on visiting every card
     drawn += rest;
     return true;
@@ -69,9 +67,8 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, kernel_set
       if (card >= deck_size) card %= deck_size;
       const auto index = static_cast<std::int32_t>(card);
       if (is_dealt(cards, index)) continue;
-      queue.draw(index, dealt_count);
+      draw_card(cards, index, dealt_count, writer);
       if (++drawn == cards_per_set) {
-        queue.finish();
         source.state = apply_jump(batch_jumps[j + 1], state);
         return drawn;
       }

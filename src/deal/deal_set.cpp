@@ -11,7 +11,7 @@ std::int32_t deal_set(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
   if (!set_can_end(cards, plan.rule, cards_per_set, dealt_count, source.state)) return 0;
   if (const passing_positions* table =
           passing_table_for_set(plan, cards.size, dealt_count, cards_per_set)) {
-    return passing_walk(cards, *table, plan.kernels, cards_per_set, source, dealt_count, writer);
+    return passing_walk(cards, *table, cards_per_set, source, dealt_count, writer);
   }
   return batched_walk(cards, static_cast<std::uint32_t>(plan.rule.largest_passing), plan.kernels,
                       plan.choice == walk_choice::cheapest, cards_per_set, source, dealt_count,

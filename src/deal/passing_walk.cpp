@@ -65,32 +65,30 @@ bool make_passing_positions(passing_positions& table, std::int32_t largest) {
 
 namespace {
 
-// Asks for what looking at a card and drawing it will read: its dealt flag
-// and where its text starts.
+// Asks for what looking at a card will read: its dealt flag.
 void fetch_ahead(const deck& cards, std::uint32_t card) {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(&cards.dealt_bits[card >> 6]);
+#else
+  (void)cards;
+  (void)card;
 #endif
-  fetch_card_start(cards, static_cast<std::int32_t>(card));
 }
 
 }  // namespace
 
-std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_set kernels,
-                          std::int32_t cards_per_set, random_source& source,
-                          std::uint32_t& dealt_count, card_writer writer) {
+std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int32_t cards_per_set,
+                          random_source& source, std::uint32_t& dealt_count, card_writer writer) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
   if (deck_size == 0 || table.size() < 2 || cards_per_set <= 0) return 0;
   const std::uint32_t start = source.state;
   passing_visits visits(table, start, deck_size);
-  // The visits a few ahead of the one looked at, whose dealt flags and text
-  // starts are fetched meanwhile: the cards come in no order, and each
-  // draw's write call leaves little of them in the caches.
+  // The visits a few ahead of the one looked at, whose dealt flags are
+  // fetched meanwhile: the cards come in no order.
   constexpr std::size_t ahead = 8;
   std::array<passing_visits::visit, ahead> upcoming{};
   for (auto& visit : upcoming) visit = visits.advance();
   std::int32_t drawn = 0;
-  draw_queue queue(cards, writer, kernels);
   for (std::size_t slot = 0;; slot = (slot + 1) % ahead) {
     const passing_visits::visit visit = upcoming[slot];
     const passing_visits::visit later = visits.advance();
@@ -98,9 +96,8 @@ std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_se
     fetch_ahead(cards, later.card);
     const auto index = static_cast<std::int32_t>(visit.card);
     if (is_dealt(cards, index)) continue;
-    queue.draw(index, dealt_count);
+    draw_card(cards, index, dealt_count, writer);
     if (++drawn == cards_per_set) {
-      queue.finish();
       source.state = apply_jump(jump_of(visit.steps), start);
       return drawn;
     }

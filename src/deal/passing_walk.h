@@ -112,8 +112,7 @@ class passing_visits {
 // (counted from 1) is of card (j - 1) mod deck size, and the state after the
 // set is one jump from its start. The caller has checked that the set can
 // end and that cards_per_set is positive.
-std::int32_t passing_walk(deck& cards, const passing_positions& table, kernel_set kernels,
-                          std::int32_t cards_per_set, random_source& source,
-                          std::uint32_t& dealt_count, card_writer writer);
+std::int32_t passing_walk(deck& cards, const passing_positions& table, std::int32_t cards_per_set,
+                          random_source& source, std::uint32_t& dealt_count, card_writer writer);
 
 }  // namespace cardset

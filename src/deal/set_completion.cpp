@@ -35,7 +35,7 @@ bool sets_can_complete(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
   // Which cards are dealt, and so which set fails, depends on the walk.
   random_source walker = source;
   std::uint32_t dealt_count = 0;
-  const card_writer nowhere{nullptr, [](void*, std::string_view) {}};
+  const card_writer nowhere{nullptr, [](void*, std::int32_t) {}};
   const double counted_before = plan.batched_visits;
   bool complete = true;
   for (std::int64_t number = 1; number <= set_count && complete; ++number) {

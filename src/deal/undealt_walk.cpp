@@ -4,9 +4,9 @@
 
 namespace cardset {
 
-std::int32_t undealt_walk(deck& cards, std::uint32_t largest_passing, kernel_set kernels,
-                          std::int32_t wanted, std::uint32_t state, std::uint32_t next_card,
-                          random_source& source, std::uint32_t& dealt_count, card_writer writer) {
+std::int32_t undealt_walk(deck& cards, std::uint32_t largest_passing, std::int32_t wanted,
+                          std::uint32_t state, std::uint32_t next_card, random_source& source,
+                          std::uint32_t& dealt_count, card_writer writer) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
   const std::size_t undealt = deck_size - dealt_count;
   // Each undealt card with the state of its next visit, in the order of those visits.
@@ -26,16 +26,14 @@ std::int32_t undealt_walk(deck& cards, std::uint32_t largest_passing, kernel_set
   }
   // A round: every card left, in order; the drawn ones leave the list.
   const random_jump next_visit = jump_of(deck_size);
-  draw_queue queue(cards, writer, kernels);
   std::int32_t drawn = 0;
   for (;;) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t at = state_of[i];
       if (random_value_of(at) <= largest_passing) {
-        queue.draw(static_cast<std::int32_t>(card_of[i]), dealt_count);
+        draw_card(cards, static_cast<std::int32_t>(card_of[i]), dealt_count, writer);
         if (++drawn == wanted) {
-          queue.finish();
           source.state = at;
           return drawn;
         }

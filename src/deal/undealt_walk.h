@@ -19,8 +19,8 @@ namespace cardset {
 // of the last draw; returns -1, drawing nothing, when memory for the list of
 // undealt cards runs out (the caller then goes on as it was). The caller has
 // checked that the set can end.
-std::int32_t undealt_walk(deck& cards, std::uint32_t largest_passing, kernel_set kernels,
-                          std::int32_t wanted, std::uint32_t state, std::uint32_t next_card,
-                          random_source& source, std::uint32_t& dealt_count, card_writer writer);
+std::int32_t undealt_walk(deck& cards, std::uint32_t largest_passing, std::int32_t wanted,
+                          std::uint32_t state, std::uint32_t next_card, random_source& source,
+                          std::uint32_t& dealt_count, card_writer writer);
 
 }  // namespace cardset

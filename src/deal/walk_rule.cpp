@@ -63,7 +63,7 @@ std::int32_t deal_set_one_step(deck& cards, double draw_probability, std::int32_
   while (drawn < cards_per_set) {
     const std::uint32_t r = next_value(source);
     if (value_passes(r, draw_probability) && !is_dealt(cards, cursor)) {
-      draw_card(cards, cursor, dealt_count, writer, kernel_set::plain);
+      draw_card(cards, cursor, dealt_count, writer);
       ++drawn;
     }
     cursor = cursor + 1 == cards.size ? 0 : cursor + 1;

@@ -21,10 +21,12 @@ namespace cardset {
 inline constexpr double draw_scale = 3.0518509475997192e-05;
 static_assert(std::bit_cast<std::uint64_t>(draw_scale) == 0x3F00002000400080u);
 
-// Takes one drawn card's text, at the moment it is drawn.
+// Takes each drawn card, by its index in the deck, at the moment it is drawn.
+// The walk looks up no text: whoever writes the cards finds their texts, all
+// the better in deck order.
 struct card_writer {
   void* context = nullptr;
-  void (*write)(void* context, std::string_view text) = nullptr;
+  void (*write)(void* context, std::int32_t card) = nullptr;
 };
 
 // The draw test: r * draw_scale compared with draw_probability; a NaN passes
@@ -47,70 +49,14 @@ struct draw_rule {
 
 draw_rule make_draw_rule(std::int32_t deck_size, double draw_probability);
 
-// The draw action: the card's text to the writer, then the card is dealt and
+// The draw action: the card to the writer, then the card is dealt and
 // counted. The caller counts it in drawn_in_set.
 inline void draw_card(deck& cards, std::int32_t index, std::uint32_t& dealt_count,
-                      card_writer writer, kernel_set kernels) {
-  writer.write(writer.context, card_text(cards, index, kernels));
+                      card_writer writer) {
+  writer.write(writer.context, index);
   mark_dealt(cards, index);
   ++dealt_count;
 }
-
-// The draw action for the faster walks, with the texts written a few draws
-// behind: a draw is decided at once (the card dealt and counted), and the
-// texts of sixteen draws are looked up together and then written in draw
-// order, for at low draw probabilities the drawn cards stand all over the
-// deck. The writer never changes what the walk draws, so only the timing of
-// the writes differs from draw_card. A walk calls finish before it returns,
-// and writes nothing else meanwhile.
-class draw_queue {
- public:
-  draw_queue(deck& cards, card_writer writer, kernel_set kernels)
-      : cards_(cards), writer_(writer), kernels_(kernels) {}
-  draw_queue(const draw_queue&) = delete;
-  draw_queue& operator=(const draw_queue&) = delete;
-
-  void draw(std::int32_t index, std::uint32_t& dealt_count) {
-    mark_dealt(cards_, index);
-    ++dealt_count;
-    waiting_[count_++] = index;
-    if (count_ == depth) finish();
-  }
-
-  // Writes the texts not yet written, in draw order. Their lookups go
-  // first, side by side, so that their cache misses overlap: between the
-  // writes, each a system call, little of them would stay in the caches.
-  void finish() {
-    std::array<const char*, depth> hints{};
-    for (std::size_t at = 0; at < count_; ++at) hints[at] = card_text_hint(cards_, waiting_[at]);
-    char touched = 0;
-    for (std::size_t at = 0; at < count_; ++at) {
-      touched = static_cast<char>(touched ^ *hints[at]);
-#if defined(__GNUC__) || defined(__clang__)
-      // The texts counted over go on for a line or two; a hint never faults.
-      __builtin_prefetch(hints[at] + 64);
-      __builtin_prefetch(hints[at] + 128);
-#endif
-    }
-    touched_ = touched;
-    for (std::size_t at = 0; at < count_; ++at) {
-      texts_[at] = card_text(cards_, waiting_[at], kernels_);
-    }
-    for (std::size_t at = 0; at < count_; ++at) writer_.write(writer_.context, texts_[at]);
-    count_ = 0;
-  }
-
- private:
-  static constexpr std::size_t depth = 16;
-
-  deck& cards_;
-  card_writer writer_;
-  kernel_set kernels_;
-  std::array<std::int32_t, depth> waiting_{};
-  std::array<std::string_view, depth> texts_{};
-  std::size_t count_ = 0;  // draws waiting
-  char touched_ = 0;       // keeps the reads of the texts' first bytes
-};
 
 // Whether a walk from this generator state would end: some value passes, and
 // the undealt cards it can reach number at least cards_per_set.

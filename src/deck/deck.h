@@ -76,21 +76,6 @@ char* text_room(deck& cards, std::uint64_t& carried_from, std::size_t count);
 std::string_view card_text(const deck& cards, std::int32_t index,
                            kernel_set kernels = best_kernels());
 
-// Asks the processor ahead for what finding a card's text reads first: the
-// start its group notes for it. A hint only; the card must be in the deck.
-inline void fetch_card_start(const deck& cards, std::int32_t index) {
-#if defined(__GNUC__) || defined(__clang__)
-  const auto i = static_cast<std::size_t>(index);
-  if ((i & ((std::size_t{1} << deck_group_shift) - 1)) >= half_group) {
-    __builtin_prefetch(cards.group_middles.at(i >> deck_group_shift));
-  }
-  __builtin_prefetch(cards.group_starts.at(i >> deck_group_shift));
-#else
-  (void)cards;
-  (void)index;
-#endif
-}
-
 // Where counting to a card's text starts: the start its group notes for the
 // half of the group that holds it. The card is i mod half_group texts on.
 inline std::uint64_t half_group_start(const deck& cards, std::size_t i) {
@@ -99,13 +84,6 @@ inline std::uint64_t half_group_start(const deck& cards, std::size_t i) {
     start += cards.group_middles[i >> deck_group_shift];
   }
   return start;
-}
-
-// The first byte card_text reads for a card. Reading it for several cards
-// before finding their texts lets their cache misses overlap.
-inline const char* card_text_hint(const deck& cards, std::int32_t index) {
-  return cards.text_bytes.at(
-      static_cast<std::size_t>(half_group_start(cards, static_cast<std::size_t>(index))));
 }
 
 inline bool is_dealt(const deck& cards, std::int32_t index) {

@@ -1,45 +1,134 @@
 #include "run/produce_sets.h"
 
+#include <span>
+
 #include "deal/deal_set.h"
 #include "run/set_output.h"
 
 namespace cardset {
 namespace {
 
-struct card_writer_context {
-  platform* system;
-  set_file* out;
+// The texts a block copies out at most, and so about the draws it holds: as
+// many as can, so that the draws of many sets, found together, lie close in
+// the deck, within 8 bytes a draw and 8 MiB of copies.
+constexpr std::size_t block_copies = std::size_t{8} << 20;
+constexpr std::size_t most_block_draws = std::size_t{1} << 19;
+constexpr std::size_t least_block_draws = std::size_t{1} << 12;
+constexpr std::size_t block_sets = std::size_t{1} << 12;
+
+struct set_stage {
+  platform& system;
+  const deck& cards;
+  set_block& block;
+  kernel_set kernels;
+  set_file out;
+  report_output report;
+  bool stopped = false;  // a set file failed to open: nothing more is written
+  std::size_t draw_count = 0;
+  std::size_t ended_sets = 0;
+  std::int32_t first_set = 1;         // the number of the block's first set
+  bool first_set_open = false;        // its file was opened for an earlier block
+  std::size_t first_set_written = 0;  // its cards written for earlier blocks
 };
+
+// Opens the file of the block's first set unless it is open already; false
+// once the run must stop: the open failed, or an earlier write or close did.
+bool open_first_set(set_stage& stage) {
+  if (stage.first_set_open) return true;
+  open_set_file(stage.system, stage.out, set_file_name(stage.first_set));
+  if (stage.out.failed) {
+    stage.stopped = true;
+    return false;
+  }
+  stage.first_set_open = true;
+  return true;
+}
+
+void write_cards(set_stage& stage, std::size_t from, std::size_t to) {
+  const set_block& block = stage.block;
+  for (std::size_t i = from; i < to; ++i) {
+    if (i + 2 < to) fetch_entry_text(block.lookup, block.entries[i + 2]);
+    write_card_line(stage.system, stage.out,
+                    entry_text(stage.cards, block.lookup, block.entries[i], stage.kernels));
+  }
+}
+
+// Finds the block's texts and writes them: each set ended in the block, its
+// file then closed and its report printed, and the cards so far of the set
+// being dealt.
+void write_texts(set_stage& stage) {
+  if (stage.stopped) return;
+  set_block& block = stage.block;
+  find_card_texts(stage.cards, {block.entries.data(), stage.draw_count}, block.lookup,
+                  stage.kernels);
+  std::size_t from = 0;
+  for (std::size_t s = 0; s < stage.ended_sets; ++s) {
+    if (!open_first_set(stage)) return;
+    const std::size_t to = block.set_ends[s];
+    write_cards(stage, from, to);
+    close_set_file(stage.system, stage.out);
+    write_set_report(stage.system, stage.report, stage.first_set,
+                     static_cast<std::int32_t>(stage.first_set_written + (to - from)));
+    from = to;
+    ++stage.first_set;
+    stage.first_set_open = false;
+    stage.first_set_written = 0;
+  }
+  if (from < stage.draw_count) {
+    if (!open_first_set(stage)) return;
+    write_cards(stage, from, stage.draw_count);
+    stage.first_set_written += stage.draw_count - from;
+  }
+}
+
+// Writes the block and empties it, whether or not the run has stopped.
+void write_block(set_stage& stage) {
+  write_texts(stage);
+  stage.draw_count = 0;
+  stage.ended_sets = 0;
+}
+
+void take_card(void* raw, std::int32_t card) {
+  auto& stage = *static_cast<set_stage*>(raw);
+  if (stage.draw_count == stage.block.most_draws) write_block(stage);
+  stage.block.entries[stage.draw_count++] = static_cast<std::uint32_t>(card);
+}
 
 }  // namespace
 
-bool produce_sets(platform& system, deck& cards, walk_plan& plan, std::int32_t cards_per_set,
-                  std::int32_t set_count, random_source& source) {
-  set_file out;
-  report_output report;
+bool make_set_block(set_block& block, const deck& cards, std::size_t most_draws,
+                    std::size_t most_sets) {
+  // Enough draws for the copies, by the deck's mean text.
+  const std::uint64_t mean_text =
+      cards.size == 0 ? 0 : cards.text_end / static_cast<std::uint64_t>(cards.size);
+  std::size_t draws = block_copies / (static_cast<std::size_t>(mean_text) + 1);
+  draws = draws < least_block_draws ? least_block_draws : draws;
+  block.most_draws = most_draws != 0            ? most_draws
+                     : draws > most_block_draws ? most_block_draws
+                                                : draws;
+  block.most_sets = most_sets != 0 ? most_sets : block_sets;
+  return block.entries.reserve_more(block.most_draws) &&
+         block.set_ends.reserve_more(block.most_sets) &&
+         prepare_text_lookup(block.lookup, cards.size, block.most_draws, block_copies);
+}
+
+bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
+                  std::int32_t cards_per_set, std::int32_t set_count, random_source& source) {
+  set_stage stage{system, cards, block, plan.kernels, {}, {}};
   std::uint32_t dealt_count = 0;
-  card_writer_context context{&system, &out};
-  const card_writer writer{&context, [](void* raw, std::string_view text) {
-                             auto* c = static_cast<card_writer_context*>(raw);
-                             write_card_line(*c->system, *c->out, text);
-                           }};
-  bool succeeded = true;
+  const card_writer writer{&stage, take_card};
   // Counted in 64 bits, so the largest set_count cannot wrap the loop.
-  for (std::int64_t number = 1; number <= set_count; ++number) {
-    const auto n = static_cast<std::int32_t>(number);
-    open_set_file(system, out, set_file_name(n));
-    if (out.failed) {
-      succeeded = false;
-      break;
-    }
-    const std::int32_t drawn = deal_set(cards, plan, cards_per_set, source, dealt_count, writer);
+  for (std::int64_t number = 1; number <= set_count && !stage.stopped; ++number) {
+    // A set's count is its cards in the block; the walk's own is the same.
+    (void)deal_set(cards, plan, cards_per_set, source, dealt_count, writer);
     apply_recycle_rule(cards, dealt_count, cards.size);
-    close_set_file(system, out);
-    write_set_report(system, report, n, drawn);
+    if (stage.ended_sets == block.most_sets) write_block(stage);
+    block.set_ends[stage.ended_sets++] = static_cast<std::uint32_t>(stage.draw_count);
   }
+  write_block(stage);
   // A failure in the last set is a failure too, though no later open finds it.
-  if (out.failed) succeeded = false;
-  discard_set_file(system, out);
+  const bool succeeded = !stage.stopped && !stage.out.failed;
+  discard_set_file(system, stage.out);
   return succeeded;
 }
 

@@ -1,21 +1,44 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "cardset/platform.h"
 #include "deal/random_source.h"
 #include "deal/walk_plan.h"
+#include "deck/card_texts.h"
 #include "deck/deck.h"
+#include "deck/growable_array.h"
 
 namespace cardset {
 
+// The memory the set stage keeps through a run: a block of draws, of many
+// sets at a time, whose texts are found together in deck order and then
+// written. Taken before any set file is touched, so that running out of it
+// ends the run cleanly.
+struct set_block {
+  growable_array<std::uint32_t> entries;   // the drawn cards in drawing order, then their texts
+  std::size_t most_draws = 0;              // the draws it holds at most
+  std::size_t most_sets = 0;               // the ended sets it holds at most
+  growable_array<std::uint32_t> set_ends;  // per set ended in the block: where its draws end
+  text_lookup lookup;
+};
+
+// Sized for the deck's texts, or as given (tests pin small blocks; the
+// files come out the same at any size). False when memory runs out.
+[[nodiscard]] bool make_set_block(set_block& block, const deck& cards, std::size_t most_draws = 0,
+                                  std::size_t most_sets = 0);
+
 // Writes every set file and report, from set 1 to set_count: for each set,
-// opens its file, deals it with the plan (each card written and handed over
-// as it is drawn), applies the recycle rule, closes the file and prints the
-// report. Fails when a set file cannot be opened, or when any card line or
+// opens its file, deals it with the plan, writes its cards, applies the
+// recycle rule, closes the file and prints the report. The walk never looks
+// at what is written, so the cards of many sets are written a block at a
+// time, after the walk has dealt them: the files see the same calls in the
+// same order, with the same outcomes, as if each card were written as it is
+// drawn. Fails when a set file cannot be opened, or when any card line or
 // close failed, the last set included; the sets before the failure stay as
 // written.
-[[nodiscard]] bool produce_sets(platform& system, deck& cards, walk_plan& plan,
+[[nodiscard]] bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
                                 std::int32_t cards_per_set, std::int32_t set_count,
                                 random_source& source);
 

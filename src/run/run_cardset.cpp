@@ -56,7 +56,10 @@ run_result run_with_settings(platform& system, const settings_parse& settings,
   if (!sets_can_complete(loaded.cards, plan, values.cards_per_set, values.set_count, source)) {
     return failed(run_cause::sets_cannot_complete);
   }
-  return produce_sets(system, loaded.cards, plan, values.cards_per_set, values.set_count, source)
+  set_block block;
+  if (!make_set_block(block, loaded.cards)) return failed(run_cause::out_of_memory);
+  return produce_sets(system, loaded.cards, plan, block, values.cards_per_set, values.set_count,
+                      source)
              ? succeeded
              : failed(run_cause::set_file_failed);
 }

@@ -16,11 +16,14 @@ namespace {
 
 deck numbered(int count) { return testing::numbered_cards(count, 1); }
 
+// The texts of the drawn cards, as the set stage would write them.
 struct collected {
+  const deck* cards = nullptr;
   std::vector<std::string> texts;
   card_writer writer() {
-    return {this, [](void* self, std::string_view text) {
-              static_cast<collected*>(self)->texts.emplace_back(text);
+    return {this, [](void* raw, std::int32_t card) {
+              auto* self = static_cast<collected*>(raw);
+              self->texts.emplace_back(card_text(*self->cards, card));
             }};
   }
 };
@@ -38,7 +41,7 @@ std::vector<std::vector<std::string>> deal_sets(deal_function deal, int deck_siz
   std::uint32_t dealt_count = 0;
   std::vector<std::vector<std::string>> out;
   for (int n = 0; n < sets; ++n) {
-    collected got;
+    collected got{&cards, {}};
     const std::int32_t drawn = deal(cards, p, per_set, source, dealt_count, got.writer());
     EXPECT_EQ(drawn, per_set > 0 ? per_set : 0);
     EXPECT_EQ(static_cast<std::int32_t>(got.texts.size()), drawn);
@@ -97,7 +100,7 @@ TEST(deal_set, counts_sets_per_cycle_for_a_ten_card_deck) {
     random_source source;
     seed(source, 99);
     std::uint32_t dealt_count = 0;
-    collected ignored;
+    collected ignored{&cards, {}};
     int sets = 0;
     do {
       (void)deal_set(cards, 0.5, per_set, source, dealt_count, ignored.writer());
@@ -142,7 +145,7 @@ TEST(deal_set, returns_at_once_when_the_set_could_never_end) {
   random_source source;
   seed(source, 3);
   std::uint32_t dealt_count = 0;
-  collected got;
+  collected got{&cards, {}};
   EXPECT_EQ(deal_set(cards, -0.5, 3, source, dealt_count, got.writer()), 0);
   dealt_count = 8;  // only 2 undealt cards for a set of 3
   EXPECT_EQ(deal_set(cards, 1.0, 3, source, dealt_count, got.writer()), 0);

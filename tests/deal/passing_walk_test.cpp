@@ -18,11 +18,10 @@ using testing::recorder;
 using testing::run_result;
 
 // A run of sets as the set stage deals them, recycling between sets: with
-// the passing walk on the table (with the given kernels), or with the
-// one-step walk at its largest passing value.
+// the passing walk on the table, or with the one-step walk at its largest
+// passing value.
 run_result run_sets(const passing_positions& table, bool passing, std::int32_t deck_size,
-                    std::int32_t per_set, int sets, std::uint32_t seed_value,
-                    kernel_set kernels = kernel_set::plain) {
+                    std::int32_t per_set, int sets, std::uint32_t seed_value) {
   const double p = table.largest * draw_scale;
   return testing::run_sets(
       deck_size, per_set, sets, seed_value,
@@ -30,7 +29,7 @@ run_result run_sets(const passing_positions& table, bool passing, std::int32_t d
           card_writer writer) -> std::int32_t {
         // A set that cannot end is the caller's to catch: neither walk draws.
         if (std::int64_t{deck_size} - dealt_count < n) return 0;
-        return passing ? passing_walk(cards, table, kernels, n, source, dealt_count, writer)
+        return passing ? passing_walk(cards, table, n, source, dealt_count, writer)
                        : deal_set_one_step(cards, p, n, source, dealt_count, writer);
       });
 }
@@ -136,9 +135,7 @@ TEST(passing_walk, finds_the_last_undealt_card_many_cycles_away) {
         random_source source;
         seed(source, s);
         std::vector<std::int32_t> drawn;
-        EXPECT_EQ(
-            passing_walk(cards, table, kernel_set::plain, 1, source, dealt_count, recorder(drawn)),
-            1);
+        EXPECT_EQ(passing_walk(cards, table, 1, source, dealt_count, recorder(drawn)), 1);
         EXPECT_EQ(drawn, std::vector<std::int32_t>{undealt});
         EXPECT_EQ(source.state, expected) << "largest " << largest << " card " << undealt;
         EXPECT_EQ(dealt_count, std::uint32_t(deck_size));

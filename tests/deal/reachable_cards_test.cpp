@@ -96,7 +96,7 @@ TEST(deal_set, refuses_a_set_whose_reachable_cards_are_too_few) {
   random_source source;
   seed(source, 77);
   std::uint32_t dealt_count = 0;
-  const card_writer nowhere{nullptr, [](void*, std::string_view) {}};
+  const card_writer nowhere{nullptr, [](void*, std::int32_t) {}};
   // At probability 0 half of these cards can be reached in any set.
   EXPECT_EQ(deal_set(cards, 0.0, 65537, source, dealt_count, nowhere), 0);
   EXPECT_EQ(deal_set_one_step(cards, 0.0, 65537, source, dealt_count, nowhere), 0);
@@ -127,7 +127,7 @@ TEST(sets_can_complete, tells_which_runs_end) {
     std::int32_t per_set;
     std::int32_t sets;
   };
-  const card_writer nowhere{nullptr, [](void*, std::string_view) {}};
+  const card_writer nowhere{nullptr, [](void*, std::int32_t) {}};
   // Refused at once, completed without a dry walk, and (30000 x 3) left to
   // the dealing itself.
   const run_case cases[] = {

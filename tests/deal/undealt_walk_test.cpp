@@ -65,21 +65,15 @@ TEST(undealt_walk, draws_what_the_walk_over_every_card_draws) {
         std::uint32_t reference_state = 0;
         const std::vector<std::int32_t> expected =
             walk_every_card(reference, largest, wanted, state, next_card, reference_state);
-        for (const kernel_set k : testing::available_kernels()) {
-          deck cards = numbered_cards(deck_size);
-          for (std::int32_t j = 0; j < deck_size; ++j) {
-            if (is_dealt(fast, j)) mark_dealt(cards, j);
-          }
-          std::uint32_t count = dealt_count;
-          random_source source;
-          std::vector<std::int32_t> drawn;
-          ASSERT_EQ(undealt_walk(cards, largest, k, wanted, state, next_card, source, count,
-                                 recorder(drawn)),
-                    wanted);
-          ASSERT_EQ(drawn, expected) << deck_size << " " << largest << " " << kernel_name(k);
-          EXPECT_EQ(source.state, reference_state);
-          EXPECT_EQ(count, dealt_count + static_cast<std::uint32_t>(wanted));
-        }
+        std::uint32_t count = dealt_count;
+        random_source source;
+        std::vector<std::int32_t> drawn;
+        ASSERT_EQ(
+            undealt_walk(fast, largest, wanted, state, next_card, source, count, recorder(drawn)),
+            wanted);
+        ASSERT_EQ(drawn, expected) << deck_size << " " << largest;
+        EXPECT_EQ(source.state, reference_state);
+        EXPECT_EQ(count, dealt_count + static_cast<std::uint32_t>(wanted));
       }
     }
   }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "deal/walk_plan.h"
+#include "run/produce_sets.h"
 #include "run/set_output.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"
@@ -219,6 +224,95 @@ TEST(produce_sets, ignores_a_failed_report) {
   EXPECT_EQ(run_cardset(recorded).status, 0);
   EXPECT_EQ(files.file("cardset_2.qzt"), "b\r\n");
   EXPECT_EQ(files.standard_output(), "");
+}
+
+std::string files_bytes(const std::map<std::string, memory_platform::entry>& files,
+                        const std::string& name) {
+  const auto found = files.find(name);
+  return found == files.end() ? "<missing>" : found->second.bytes;
+}
+
+// What the set stage did, as the operating system and the caller saw it.
+struct stage_outcome {
+  bool succeeded = false;
+  std::vector<std::string> calls;
+  std::map<std::string, memory_platform::entry> files;
+  std::string standard_output;
+};
+
+struct stage_settings {
+  std::int32_t deck_size;
+  double p;
+  std::int32_t per_set;
+  std::int32_t sets;
+};
+
+// The set stage alone, on a fresh deck of numbered cards, with a block of
+// the given size (0: the run's own) and call fail_at failing.
+stage_outcome produce_with(const stage_settings& s, std::size_t most_draws, std::size_t most_sets,
+                           std::size_t fail_at, fault_kind kind) {
+  deck cards;
+  for (std::int32_t i = 1; i <= s.deck_size; ++i) {
+    if (!append_card(cards, std::to_string(i))) return {};
+  }
+  if (!finish_loading(cards)) return {};
+  walk_plan plan = make_walk_plan(cards.size, s.p);
+  random_source source;
+  seed(source, 4242);
+  memory_platform files;
+  recording_platform recorded(files);
+  recorded.fail_call(fail_at, kind);
+  set_block block;
+  stage_outcome outcome;
+  if (!make_set_block(block, cards, most_draws, most_sets)) return outcome;
+  outcome.succeeded = produce_sets(recorded, cards, plan, block, s.per_set, s.sets, source);
+  for (const call_record& call : recorded.calls()) {
+    outcome.calls.push_back(std::to_string(static_cast<int>(call.kind)) + " " + call.name + " " +
+                            std::to_string(call.size) + (call.ok ? " ok" : " failed"));
+  }
+  outcome.files = files.files();
+  outcome.standard_output = files.standard_output();
+  return outcome;
+}
+
+// Cards are written a block of draws (of many sets) at a time, after the
+// walk has dealt them. At any block size, with sets split across blocks and
+// blocks of one card or one set, the operating system sees the same calls
+// with the same outcomes as from the run's own block, with any one call
+// failing or writing short.
+TEST(produce_sets, writes_the_same_calls_at_any_block_size) {
+  const stage_settings settings[] = {
+      {40, 0.3, 7, 12},  // the recycle rule between sets
+      {9, 1.0, 4, 5},    // every card, in order
+      {30, 0.0, 3, 4},   // the smallest passing value
+      {5, 0.5, 0, 3},    // empty sets
+      {6, 1.0, 7, 2},    // sets that cannot end: nothing drawn, files made
+  };
+  const std::pair<std::size_t, std::size_t> blocks[] = {{1, 1}, {2, 1}, {3, 2}, {5, 3}, {64, 1}};
+  for (const stage_settings& s : settings) {
+    SCOPED_TRACE(::testing::Message()
+                 << s.deck_size << " " << s.p << " " << s.per_set << " " << s.sets);
+    const stage_outcome whole = produce_with(s, 0, 0, SIZE_MAX, fault_kind::error);
+    ASSERT_TRUE(whole.succeeded);
+    for (std::size_t fail_at = 0; fail_at <= whole.calls.size(); ++fail_at) {
+      for (const fault_kind kind : {fault_kind::error, fault_kind::short_write}) {
+        const std::size_t failing = fail_at == whole.calls.size() ? SIZE_MAX : fail_at;
+        const stage_outcome expected = produce_with(s, 0, 0, failing, kind);
+        for (const auto& [draws, sets] : blocks) {
+          SCOPED_TRACE(::testing::Message() << "call " << fail_at << " failing, block of " << draws
+                                            << " draws and " << sets << " sets");
+          const stage_outcome got = produce_with(s, draws, sets, failing, kind);
+          EXPECT_EQ(got.succeeded, expected.succeeded);
+          EXPECT_EQ(got.calls, expected.calls);
+          EXPECT_EQ(got.files.size(), expected.files.size());
+          for (const auto& [name, entry] : expected.files) {
+            EXPECT_EQ(files_bytes(got.files, name), entry.bytes) << name;
+          }
+          EXPECT_EQ(got.standard_output, expected.standard_output);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -24,16 +24,17 @@ inline deck numbered_cards(std::int32_t count, std::int32_t first = 0) {
   return cards;
 }
 
-// A card writer that keeps each drawn card's number.
+// A card writer that keeps each drawn card's index: its number, on a deck
+// numbered from 0.
 inline card_writer recorder(std::vector<std::int32_t>& drawn) {
-  return {&drawn, [](void* into, std::string_view text) {
-            static_cast<std::vector<std::int32_t>*>(into)->push_back(std::stoi(std::string(text)));
+  return {&drawn, [](void* into, std::int32_t card) {
+            static_cast<std::vector<std::int32_t>*>(into)->push_back(card);
           }};
 }
 
 // A card writer that drops every card.
 inline card_writer nowhere() {
-  return {nullptr, [](void*, std::string_view) {}};
+  return {nullptr, [](void*, std::int32_t) {}};
 }
 
 struct run_result {
