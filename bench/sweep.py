@@ -6,6 +6,10 @@ table, the ratios and the worst cell. A cell within 20 ms of its baseline
 counts as even.
 
   bench/sweep.py [--tool PATH] [--runs N] [--largest N] [--work DIR]
+                 [--markdown FILE] [--plot FILE.png]
+
+--markdown writes the table's rows as Markdown; --plot draws each cell's
+ratio with gnuplot, which it needs (docs/sweep.png).
 
 Decks are `seq 1 N` in a scratch folder; the tool runs there with
 config.txt and nothing else read.
@@ -47,12 +51,62 @@ def timed(tool, folder):
     return elapsed
 
 
+def write_markdown(rows, path):
+    with open(path, "w") as out:
+        out.write("| deck (`seq 1 N`) | draw probability | cards per set × sets | time s | at p = 1 | ratio |\n")
+        out.write("|---:|---:|---:|---:|---:|---:|\n")
+        for n, p, per_set, sets, t, base, ratio in rows:
+            even = " (even)" if t - base <= EVEN_WITHIN else ""
+            out.write(f"| {n:,} | {p} | {per_set:,} × {sets} | {t:.3f} | {base:.3f} | {ratio:.2f}{even} |\n")
+
+
+def plot(rows, path, work, runs):
+    # One line per deck and set shape across the probabilities; the two
+    # cells of their own as points at their probability's place.
+    series = {}
+    extra = []
+    for n, p, per_set, sets, _, _, ratio in rows:
+        if p in PROBABILITIES:
+            label = f"{n:,} lines, {per_set:,} x {sets}"
+            series.setdefault(label, []).append((PROBABILITIES.index(p), ratio))
+        else:
+            extra.append((f"{n:,} lines at {p}, {per_set:,} x {sets}", ratio))
+    data = os.path.join(work, "sweep.dat")
+    with open(data, "w") as out:
+        for label, points in series.items():
+            out.write(f'"{label}"\n')
+            for x, ratio in points:
+                out.write(f"{x} {ratio:.3f}\n")
+            out.write("\n\n")
+        for label, ratio in extra:
+            out.write(f'"{label}"\n{len(PROBABILITIES) - 0.5} {ratio:.3f}\n\n\n')
+    tics = ", ".join(f'"{p}" {i}' for i, p in enumerate(PROBABILITIES))
+    count = len(series) + len(extra)
+    script = f"""set terminal png size 1000,560 noenhanced
+set output '{path}'
+set title 'Each cell against the same run at probability 1 (best of {runs}, in turn; 1.3 is the goal)'
+set xlabel 'draw probability'
+set ylabel 'time / time at p = 1'
+set xtics ({tics}, "other" {len(PROBABILITIES) - 0.5})
+set xrange [-0.3:{len(PROBABILITIES) - 0.2}]
+set yrange [0.9:1.5]
+set key outside right top
+set grid
+plot for [i=0:{count - 1}] '{data}' index i using 1:2 with linespoints title columnheader(1), \\
+     1.3 with lines dashtype 2 linecolor 'red' title 'goal'
+"""
+    subprocess.run(["gnuplot"], input=script, text=True, check=True)
+    print(f"plot: {path}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--tool", default="build/perf/src/cardset")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--largest", type=int, default=10_000_000, help="largest deck to sweep")
     parser.add_argument("--work", default=None)
+    parser.add_argument("--markdown", default=None, help="write the table as Markdown rows here")
+    parser.add_argument("--plot", default=None, help="draw the ratios into this PNG (gnuplot)")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
     work = args.work or tempfile.mkdtemp(prefix="cardset-sweep-")
@@ -89,6 +143,10 @@ def main():
                 worst = rows[-1]
         n, p, per_set, sets, t, base, ratio = worst
         print(f"worst cell: deck {n}, p {p}, {per_set} per set x {sets}: {t:.3f} s against {base:.3f} s, {ratio:.2f}x")
+        if args.markdown:
+            write_markdown(rows, args.markdown)
+        if args.plot:
+            plot(rows, args.plot, work, args.runs)
     finally:
         if args.work is None:
             shutil.rmtree(work, ignore_errors=True)
