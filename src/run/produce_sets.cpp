@@ -96,20 +96,39 @@ void take_card(void* raw, std::int32_t card) {
 
 }  // namespace
 
-bool make_set_block(set_block& block, const deck& cards, std::size_t most_draws,
-                    std::size_t most_sets) {
-  // Enough draws for the copies, by the deck's mean text.
+bool make_set_block_of(set_block& block, const deck& cards, std::size_t most_draws,
+                       std::size_t most_sets) {
+  block.most_draws = most_draws < 1 ? 1 : most_draws;
+  block.most_sets = most_sets < 1 ? 1 : most_sets;
+  // Room for the copies of texts twice the deck's mean (with its
+  // separator); any beyond are read from the deck.
   const std::uint64_t mean_text =
-      cards.size == 0 ? 0 : cards.text_end / static_cast<std::uint64_t>(cards.size);
-  std::size_t draws = block_copies / (static_cast<std::size_t>(mean_text) + 1);
-  draws = draws < least_block_draws ? least_block_draws : draws;
-  block.most_draws = most_draws != 0            ? most_draws
-                     : draws > most_block_draws ? most_block_draws
-                                                : draws;
-  block.most_sets = most_sets != 0 ? most_sets : block_sets;
+      cards.size == 0 ? 1 : cards.text_end / static_cast<std::uint64_t>(cards.size) + 1;
+  const std::uint64_t copies = 2 * mean_text * block.most_draws;
   return block.entries.reserve_more(block.most_draws) &&
          block.set_ends.reserve_more(block.most_sets) &&
-         prepare_text_lookup(block.lookup, cards.size, block.most_draws, block_copies);
+         prepare_text_lookup(
+             block.lookup, cards.size, block.most_draws,
+             copies < block_copies ? static_cast<std::size_t>(copies) : block_copies);
+}
+
+bool make_set_block(set_block& block, const deck& cards, std::int32_t cards_per_set,
+                    std::int32_t set_count) {
+  // As many draws as the copies hold by the deck's mean text, within bounds,
+  // and no more than the run draws.
+  const std::uint64_t mean_text =
+      cards.size == 0 ? 1 : cards.text_end / static_cast<std::uint64_t>(cards.size) + 1;
+  std::uint64_t draws = block_copies / mean_text;
+  draws = draws < least_block_draws ? least_block_draws : draws;
+  draws = draws > most_block_draws ? most_block_draws : draws;
+  const std::uint64_t run_draws =
+      cards_per_set <= 0 || set_count <= 0
+          ? 0
+          : static_cast<std::uint64_t>(cards_per_set) * static_cast<std::uint64_t>(set_count);
+  draws = run_draws < draws ? run_draws : draws;
+  const std::uint64_t sets = set_count <= 0 ? 0 : static_cast<std::uint64_t>(set_count);
+  return make_set_block_of(block, cards, static_cast<std::size_t>(draws),
+                           sets < block_sets ? static_cast<std::size_t>(sets) : block_sets);
 }
 
 bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,

@@ -24,10 +24,15 @@ struct set_block {
   text_lookup lookup;
 };
 
-// Sized for the deck's texts, or as given (tests pin small blocks; the
-// files come out the same at any size). False when memory runs out.
-[[nodiscard]] bool make_set_block(set_block& block, const deck& cards, std::size_t most_draws = 0,
-                                  std::size_t most_sets = 0);
+// Sized for the deck's texts and for the run's draws, cards_per_set times
+// set_count, so that a small run takes little. False when memory runs out.
+[[nodiscard]] bool make_set_block(set_block& block, const deck& cards, std::int32_t cards_per_set,
+                                  std::int32_t set_count);
+
+// A block of the given size, for tests: the files come out the same at any
+// size.
+[[nodiscard]] bool make_set_block_of(set_block& block, const deck& cards, std::size_t most_draws,
+                                     std::size_t most_sets);
 
 // Writes every set file and report, from set 1 to set_count: for each set,
 // opens its file, deals it with the plan, writes its cards, applies the

@@ -57,7 +57,8 @@ run_result run_with_settings(platform& system, const settings_parse& settings,
     return failed(run_cause::sets_cannot_complete);
   }
   set_block block;
-  if (!make_set_block(block, loaded.cards)) return failed(run_cause::out_of_memory);
+  if (!make_set_block(block, loaded.cards, values.cards_per_set, values.set_count))
+    return failed(run_cause::out_of_memory);
   return produce_sets(system, loaded.cards, plan, block, values.cards_per_set, values.set_count,
                       source)
              ? succeeded

@@ -264,7 +264,9 @@ stage_outcome produce_with(const stage_settings& s, std::size_t most_draws, std:
   recorded.fail_call(fail_at, kind);
   set_block block;
   stage_outcome outcome;
-  if (!make_set_block(block, cards, most_draws, most_sets)) return outcome;
+  const bool made = most_draws == 0 ? make_set_block(block, cards, s.per_set, s.sets)
+                                    : make_set_block_of(block, cards, most_draws, most_sets);
+  if (!made) return outcome;
   outcome.succeeded = produce_sets(recorded, cards, plan, block, s.per_set, s.sets, source);
   for (const call_record& call : recorded.calls()) {
     outcome.calls.push_back(std::to_string(static_cast<int>(call.kind)) + " " + call.name + " " +
