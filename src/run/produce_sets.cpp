@@ -94,17 +94,20 @@ void take_card(void* raw, std::int32_t card) {
   stage.block.entries[stage.draw_count++] = static_cast<std::uint32_t>(card);
 }
 
+// The bytes of a mean text with its separator, at least 1.
+std::uint64_t mean_text(const deck& cards) {
+  return cards.size == 0 ? 1 : cards.text_end / static_cast<std::uint64_t>(cards.size) + 1;
+}
+
 }  // namespace
 
 bool make_set_block_of(set_block& block, const deck& cards, std::size_t most_draws,
                        std::size_t most_sets) {
   block.most_draws = most_draws < 1 ? 1 : most_draws;
   block.most_sets = most_sets < 1 ? 1 : most_sets;
-  // Room for the copies of texts twice the deck's mean (with its
-  // separator); any beyond are read from the deck.
-  const std::uint64_t mean_text =
-      cards.size == 0 ? 1 : cards.text_end / static_cast<std::uint64_t>(cards.size) + 1;
-  const std::uint64_t copies = 2 * mean_text * block.most_draws;
+  // Room for the copies of texts twice the deck's mean; any beyond are read
+  // from the deck.
+  const std::uint64_t copies = 2 * mean_text(cards) * block.most_draws;
   return block.entries.reserve_more(block.most_draws) &&
          block.set_ends.reserve_more(block.most_sets) &&
          prepare_text_lookup(
@@ -116,9 +119,7 @@ bool make_set_block(set_block& block, const deck& cards, std::int32_t cards_per_
                     std::int32_t set_count) {
   // As many draws as the copies hold by the deck's mean text, within bounds,
   // and no more than the run draws.
-  const std::uint64_t mean_text =
-      cards.size == 0 ? 1 : cards.text_end / static_cast<std::uint64_t>(cards.size) + 1;
-  std::uint64_t draws = block_copies / mean_text;
+  std::uint64_t draws = block_copies / mean_text(cards);
   draws = draws < least_block_draws ? least_block_draws : draws;
   draws = draws > most_block_draws ? most_block_draws : draws;
   const std::uint64_t run_draws =
