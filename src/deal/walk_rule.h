@@ -4,11 +4,8 @@
 // the recycle rule, whether a set can end, and the one-step walk that the
 // faster walks (batched_walk.h, passing_walk.h) must match visit for visit.
 
-#include <array>
 #include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "deal/random_source.h"
 #include "deal/reachable_cards.h"

@@ -34,7 +34,7 @@ void find_card_texts(const deck& cards, std::span<std::uint32_t> entries, text_l
   // A counting sort by stretch.
   std::uint32_t* const starts = lookup.stretch_starts.data();
   const std::size_t stretches = lookup.stretch_starts.size() - 1;
-  std::memset(starts, 0, (stretches + 1) * sizeof(std::uint32_t));
+  std::memset(starts, 0, lookup.stretch_starts.size() * sizeof(std::uint32_t));
   for (const std::uint32_t card : entries) ++starts[(card >> shift) + 1];
   for (std::size_t s = 1; s <= stretches; ++s) starts[s] += starts[s - 1];
   std::uint32_t* const order = lookup.order.data();

@@ -1,5 +1,6 @@
 #include "run/produce_sets.h"
 
+#include <algorithm>
 #include <span>
 
 #include "deal/deal_set.h"
@@ -112,24 +113,20 @@ bool make_set_block_of(set_block& block, const deck& cards, std::size_t most_dra
          block.set_ends.reserve_more(block.most_sets) &&
          prepare_text_lookup(
              block.lookup, cards.size, block.most_draws,
-             copies < block_copies ? static_cast<std::size_t>(copies) : block_copies);
+             static_cast<std::size_t>(std::min<std::uint64_t>(copies, block_copies)));
 }
 
 bool make_set_block(set_block& block, const deck& cards, std::int32_t cards_per_set,
                     std::int32_t set_count) {
   // As many draws as the copies hold by the deck's mean text, within bounds,
   // and no more than the run draws.
-  std::uint64_t draws = block_copies / mean_text(cards);
-  draws = draws < least_block_draws ? least_block_draws : draws;
-  draws = draws > most_block_draws ? most_block_draws : draws;
-  const std::uint64_t run_draws =
-      cards_per_set <= 0 || set_count <= 0
-          ? 0
-          : static_cast<std::uint64_t>(cards_per_set) * static_cast<std::uint64_t>(set_count);
-  draws = run_draws < draws ? run_draws : draws;
+  const std::uint64_t by_texts = std::clamp<std::uint64_t>(block_copies / mean_text(cards),
+                                                           least_block_draws, most_block_draws);
   const std::uint64_t sets = set_count <= 0 ? 0 : static_cast<std::uint64_t>(set_count);
-  return make_set_block_of(block, cards, static_cast<std::size_t>(draws),
-                           sets < block_sets ? static_cast<std::size_t>(sets) : block_sets);
+  const std::uint64_t run_draws =
+      cards_per_set <= 0 ? 0 : sets * static_cast<std::uint64_t>(cards_per_set);
+  return make_set_block_of(block, cards, static_cast<std::size_t>(std::min(by_texts, run_draws)),
+                           static_cast<std::size_t>(std::min<std::uint64_t>(sets, block_sets)));
 }
 
 bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
