@@ -2,6 +2,9 @@
 
 // The run entry: the whole tool as one call.
 
+#include <cstdint>
+#include <span>
+
 #include "cardset/platform.h"
 
 namespace cardset {
@@ -27,11 +30,24 @@ struct run_result {
   run_cause cause = run_cause::none;
 };
 
+// What a front end may learn of a run as it goes, to show where the sets
+// came from; the console tool asks for nothing. Each call is optional.
+struct run_observer {
+  void* context = nullptr;
+  // The deck is loaded and holds deck_size cards.
+  void (*deck_loaded)(void* context, std::int32_t deck_size) = nullptr;
+  // Cards drawn, as indexes into the deck in drawing order, from set
+  // first_set on: set first_set + i ends at cards[set_ends[i]]; cards after
+  // the last end belong to the next set, which the next call continues.
+  void (*cards_drawn)(void* context, std::int32_t first_set, std::span<const std::uint32_t> cards,
+                      std::span<const std::uint32_t> set_ends) = nullptr;
+};
+
 // One whole run of the tool on the given platform: seeds the generator with
 // the platform's tick count, reads "config.txt", loads the deck, and writes
 // every set file and report. Prints nothing when it fails. It reads no
 // argument and no environment variable and keeps nothing once it returns,
 // so runs can follow one another in one process.
-run_result run_cardset(platform& system);
+run_result run_cardset(platform& system, const run_observer& observer = {});
 
 }  // namespace cardset

@@ -72,6 +72,7 @@ std::size_t text_reader::read_into(std::span<char> room) {
 }
 
 bool text_cursor::refill() {
+  before_chunk_ += chunk_.size();
   chunk_ = reader_.next_chunk();
   position_ = 0;
   return !chunk_.empty();

@@ -52,12 +52,15 @@ class text_cursor {
     return static_cast<unsigned char>(chunk_[position_]);
   }
   void advance() { ++position_; }
+  // How many bytes of the content lie before the cursor.
+  std::size_t offset() const { return before_chunk_ + position_; }
 
  private:
   bool refill();
   text_reader& reader_;
   std::span<const char> chunk_;
   std::size_t position_ = 0;
+  std::size_t before_chunk_ = 0;
 };
 
 }  // namespace cardset

@@ -29,6 +29,23 @@ std::int32_t cardset_host_close(std::int32_t file);
 // so that the host can tell its user why the run ended.
 CARDSET_HOST_IMPORT("out_of_memory")
 void cardset_host_out_of_memory();
+// What a run tells as it goes: the deck's card count once it is loaded, and
+// the cards drawn (deck indexes) a block of sets at a time; set first_set + i
+// ends at cards[set_ends[i]].
+CARDSET_HOST_IMPORT("deck_loaded")
+void cardset_host_deck_loaded(std::int32_t deck_size);
+CARDSET_HOST_IMPORT("cards_drawn")
+void cardset_host_cards_drawn(std::int32_t first_set, const std::uint32_t* cards,
+                              std::size_t card_count, const std::uint32_t* set_ends,
+                              std::size_t set_count);
+// What the settings reader gave: the fields read (0 to 4), whether the deck
+// name was too long and whether the file failed to read, the three values,
+// and where each of the four fields ends in the content (4 offsets).
+CARDSET_HOST_IMPORT("settings_read")
+void cardset_host_settings_read(std::int32_t fields_read, std::int32_t deck_path_too_long,
+                                std::int32_t read_failed, double draw_probability,
+                                std::int32_t cards_per_set, std::int32_t set_count,
+                                const std::uint32_t* field_ends);
 }
 
 #undef CARDSET_HOST_IMPORT

@@ -22,6 +22,7 @@ struct set_stage {
   const deck& cards;
   set_block& block;
   kernel_set kernels;
+  const run_observer& observer;
   set_file out;
   report_output report;
   bool stopped = false;  // a set file failed to open: nothing more is written
@@ -60,6 +61,11 @@ void write_cards(set_stage& stage, std::size_t from, std::size_t to) {
 void write_texts(set_stage& stage) {
   if (stage.stopped) return;
   set_block& block = stage.block;
+  if (stage.observer.cards_drawn != nullptr) {
+    stage.observer.cards_drawn(stage.observer.context, stage.first_set,
+                               {block.entries.data(), stage.draw_count},
+                               {block.set_ends.data(), stage.ended_sets});
+  }
   find_card_texts(stage.cards, {block.entries.data(), stage.draw_count}, block.lookup,
                   stage.kernels);
   std::size_t from = 0;
@@ -130,8 +136,9 @@ bool make_set_block(set_block& block, const deck& cards, std::int32_t cards_per_
 }
 
 bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
-                  std::int32_t cards_per_set, std::int32_t set_count, random_source& source) {
-  set_stage stage{system, cards, block, plan.kernels, {}, {}};
+                  std::int32_t cards_per_set, std::int32_t set_count, random_source& source,
+                  const run_observer& observer) {
+  set_stage stage{system, cards, block, plan.kernels, observer, {}, {}};
   std::uint32_t dealt_count = 0;
   const card_writer writer{&stage, take_card};
   // Counted in 64 bits, so the largest set_count cannot wrap the loop.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cardset/platform.h"
+#include "cardset/run_cardset.h"
 #include "deal/random_source.h"
 #include "deal/walk_plan.h"
 #include "deck/card_texts.h"
@@ -42,9 +43,10 @@ struct set_block {
 // same order, with the same outcomes, as if each card were written as it is
 // drawn. Fails when a set file cannot be opened, or when any card line or
 // close failed, the last set included; the sets before the failure stay as
-// written.
+// written. The observer sees each block's draws before their texts are
+// found.
 [[nodiscard]] bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
                                 std::int32_t cards_per_set, std::int32_t set_count,
-                                random_source& source);
+                                random_source& source, const run_observer& observer = {});
 
 }  // namespace cardset

@@ -104,6 +104,7 @@ settings_parse parse_settings(text_cursor& in) {
   }
   // An empty name still counts as read; it simply opens nothing.
   result.fields_read = 1;
+  result.field_ends[0] = in.offset();
 
   skip_white_space(in);
   if (in.peek() < 0) return result;
@@ -111,6 +112,7 @@ settings_parse parse_settings(text_cursor& in) {
   if (!probability) return result;
   result.values.draw_probability = *probability;
   result.fields_read = 2;
+  result.field_ends[1] = in.offset();
 
   skip_white_space(in);
   if (in.peek() < 0) return result;
@@ -118,6 +120,7 @@ settings_parse parse_settings(text_cursor& in) {
   if (!cards) return result;
   result.values.cards_per_set = *cards;
   result.fields_read = 3;
+  result.field_ends[2] = in.offset();
 
   skip_white_space(in);
   if (in.peek() < 0) return result;
@@ -125,6 +128,7 @@ settings_parse parse_settings(text_cursor& in) {
   if (!sets) return result;
   result.values.set_count = *sets;
   result.fields_read = 4;
+  result.field_ends[3] = in.offset();
   return result;
 }
 

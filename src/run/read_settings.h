@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "cardset/platform.h"
@@ -19,6 +20,9 @@ struct settings_parse {
   int fields_read = 0;              // 0 to 4: deck_path, draw_probability, cards_per_set, set_count
   bool deck_path_too_long = false;  // a word of 256 bytes or more where deck_path stands
   bool read_failed = false;         // the file could not be read to the end of what was needed
+  // Where each field read ends in the content, so that a front end can show
+  // how text it wrote was split into values.
+  std::array<std::size_t, 4> field_ends{};
 
   // Every field set, read whole, from a file that read without error.
   bool complete() const { return fields_read == 4 && !deck_path_too_long && !read_failed; }

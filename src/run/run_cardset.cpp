@@ -34,7 +34,8 @@ run_cause cause_of(deck_status status) {
 
 // The stages after the settings file is open; the caller closes that file.
 run_result run_with_settings(platform& system, const settings_parse& settings,
-                             random_source& source, kernel_set kernels) {
+                             random_source& source, kernel_set kernels,
+                             const run_observer& observer) {
   // A field left unset would make the later stages guess; stop before them.
   if (settings.read_failed) return failed(run_cause::settings_unavailable);
   if (settings.deck_path_too_long) return failed(run_cause::deck_name_too_long);
@@ -46,6 +47,7 @@ run_result run_with_settings(platform& system, const settings_parse& settings,
   if (deck_too_small(loaded.cards.size, values.cards_per_set)) {
     return failed(run_cause::deck_too_small);
   }
+  if (observer.deck_loaded != nullptr) observer.deck_loaded(observer.context, loaded.cards.size);
 
   // The run's one plan for its walks; only a run that deals cards needs one.
   const bool deals = values.cards_per_set > 0 && values.set_count > 0;
@@ -60,18 +62,18 @@ run_result run_with_settings(platform& system, const settings_parse& settings,
   if (!make_set_block(block, loaded.cards, values.cards_per_set, values.set_count))
     return failed(run_cause::out_of_memory);
   return produce_sets(system, loaded.cards, plan, block, values.cards_per_set, values.set_count,
-                      source)
+                      source, observer)
              ? succeeded
              : failed(run_cause::set_file_failed);
 }
 
-run_result run_stages(platform& system, kernel_set kernels) {
+run_result run_stages(platform& system, kernel_set kernels, const run_observer& observer) {
   random_source source;
   seed(source, system.tick_count());
 
   const auto settings = read_settings(system);
   if (!settings) return failed(run_cause::settings_unavailable);
-  const run_result result = run_with_settings(system, settings->parse, source, kernels);
+  const run_result result = run_with_settings(system, settings->parse, source, kernels, observer);
   // The settings file is the last file closed, on every path; its close
   // changes nothing.
   (void)system.close(settings->file);
@@ -80,17 +82,17 @@ run_result run_stages(platform& system, kernel_set kernels) {
 
 }  // namespace
 
-run_result run_cardset(platform& system) {
+run_result run_cardset(platform& system, const run_observer& observer) {
   // Running out of memory has no status of its own: it ends the run as a
   // failure. A build without exceptions has its allocator report it instead.
 #if defined(__cpp_exceptions)
   try {
-    return run_stages(system, best_kernels());
+    return run_stages(system, best_kernels(), observer);
   } catch (const std::bad_alloc&) {
     return failed(run_cause::out_of_memory);
   }
 #else
-  return run_stages(system, best_kernels());
+  return run_stages(system, best_kernels(), observer);
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,43 @@ TEST(produce_sets, writes_the_same_calls_at_any_block_size) {
           EXPECT_EQ(got.standard_output, expected.standard_output);
         }
       }
+    }
+  }
+}
+
+// The observer sees every draw once, in drawing order and under its own set,
+// however the sets fall across blocks: its cards are the set files' lines.
+TEST(produce_sets, shows_the_observer_each_sets_draws) {
+  const std::pair<std::size_t, std::size_t> blocks[] = {{1, 1}, {3, 2}, {64, 1}, {0, 0}};
+  for (const auto& [draws, sets] : blocks) {
+    SCOPED_TRACE(::testing::Message() << "block of " << draws << " draws and " << sets << " sets");
+    deck cards;
+    for (std::int32_t i = 1; i <= 40; ++i) ASSERT_TRUE(append_card(cards, std::to_string(i)));
+    ASSERT_TRUE(finish_loading(cards));
+    walk_plan plan = make_walk_plan(cards.size, 0.3);
+    random_source source;
+    seed(source, 77);
+    memory_platform files;
+    set_block block;
+    ASSERT_TRUE(draws == 0 ? make_set_block(block, cards, 7, 12)
+                           : make_set_block_of(block, cards, draws, sets));
+    std::map<std::int32_t, std::string> seen;  // set number: its cards as set file lines
+    run_observer observer;
+    observer.context = &seen;
+    observer.cards_drawn = [](void* context, std::int32_t first_set,
+                              std::span<const std::uint32_t> drawn,
+                              std::span<const std::uint32_t> set_ends) {
+      auto& by_set = *static_cast<std::map<std::int32_t, std::string>*>(context);
+      std::size_t end_index = 0;
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        while (end_index < set_ends.size() && set_ends[end_index] <= i) ++end_index;
+        by_set[first_set + static_cast<std::int32_t>(end_index)] +=
+            std::to_string(drawn[i] + 1) + "\r\n";
+      }
+    };
+    ASSERT_TRUE(produce_sets(files, cards, plan, block, 7, 12, source, observer));
+    for (std::int32_t set = 1; set <= 12; ++set) {
+      EXPECT_EQ(seen[set], files_bytes(files.files(), set_file_name(set))) << set;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,29 @@ struct settings_case {
   std::int32_t cards_per_set;
   std::int32_t set_count;
 };
+
+// Where each value ends in the content (CR LF counts as one byte there):
+// a front end compares them with the text it wrote to see how it was split.
+TEST(read_settings, tells_where_each_value_ends) {
+  const struct {
+    std::string content;
+    int fields_read;
+    std::array<std::size_t, 4> ends;
+  } cases[] = {
+      {"words.txt\n0.5\n20+5\n3\n", 4, {9, 13, 16, 18}},
+      {"words.txt\r\n0.5\r\n10\r\n5\r\n", 4, {9, 13, 16, 18}},
+      {"deck.txt 0.5-3 4", 4, {8, 12, 14, 16}},
+      {"deck.txt half 1 1", 1, {8, 0, 0, 0}},
+      // Past a block of the reader: the offsets run on across refills.
+      {std::string(5000, ' ') + "d 1 2 3", 4, {5001, 5003, 5005, 5007}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    const settings_parse got = parse(c.content);
+    EXPECT_EQ(got.fields_read, c.fields_read);
+    EXPECT_EQ(got.field_ends, c.ends);
+  }
+}
 
 TEST(read_settings, reads_the_grammar) {
   const settings_case cases[] = {
