@@ -226,6 +226,7 @@ def main():
         return (source / name).read_text(encoding="utf-8")
 
     write("README.txt", markdown_to_text(read("docs/windows-readme.md")))
+    write("README.ja.txt", markdown_to_text(read("docs/windows-readme.ja.md")))
     write("guide.txt", markdown_to_text(read("docs/guide.md"), GUIDE_OMITTED))
     write("CHANGELOG.txt", markdown_to_text(read("CHANGELOG.md")))
     write("LICENSE.txt", read("LICENSE"))
