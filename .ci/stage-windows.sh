@@ -117,7 +117,7 @@ check_archive() {
   local listed expected
   listed=$(cd "$top" && find . -type f -printf '%P\n' | LC_ALL=C sort)
   expected=$({
-    printf '%s\n' CHANGELOG.txt LICENSE.txt README.txt cardset.exe guide.txt manual.txt
+    printf '%s\n' CHANGELOG.txt LICENSE.txt README.ja.txt README.txt cardset.exe guide.txt manual.txt
     cd examples && find english japanese -type f -printf 'examples/%p\n'
   } | LC_ALL=C sort)
   [ "$listed" = "$expected" ] || {
@@ -126,7 +126,8 @@ check_archive() {
     return 1
   }
   # The texts as Notepad reads them: CR LF line ends, the examples' bytes
-  # otherwise unchanged, no Markdown left, and only names found in the archive.
+  # otherwise unchanged, no Markdown left, and only names found in the archive;
+  # the Japanese README marked as UTF-8, which Notepad needs to read it as such.
   python3 - "$top" <<'PYTHON' || { echo "windows: the texts of $zip are not written for Windows" >&2; return 1; }
 import pathlib
 import re
@@ -142,11 +143,15 @@ for example in sorted(pathlib.Path("examples").glob("[ej]*/*")):
 # changelog is exempt: it is the record of each release, for Linux too.
 repository = re.compile(r"(^|[^\w])(docs|\.ci|scripts|src|tests|bench|fuzz|build|cmake)/"
                         r"|examples/|/usr/share|man -l|\w\.md\b|\.sh\b")
-for name in ("README.txt", "guide.txt", "manual.txt", "CHANGELOG.txt", "LICENSE.txt"):
+for name in ("README.txt", "README.ja.txt", "guide.txt", "manual.txt", "CHANGELOG.txt", "LICENSE.txt"):
     data = (top / name).read_bytes()
     if re.search(rb"(?<!\r)\n", data) or re.search(rb"\r(?!\n)", data):
         faults.append(f"{name}: a line end other than CR LF")
-    text = data.decode("utf-8-sig")
+    try:
+        text = data.decode("utf-8-sig")
+    except UnicodeDecodeError as error:
+        faults.append(f"{name}: not UTF-8: {error}")
+        continue
     for number, line in enumerate(text.split("\r\n"), 1):
         if re.match(r"\s*(```|\|)", line) or "](" in line or "`" in line:
             faults.append(f"{name}:{number}: Markdown: {line}")
@@ -154,6 +159,18 @@ for name in ("README.txt", "guide.txt", "manual.txt", "CHANGELOG.txt", "LICENSE.
             faults.append(f"{name}:{number}: names a path of the repository or of Linux: {line}")
 if not re.search(r"^EXIT STATUS", (top / "manual.txt").read_text("ascii"), re.M):
     faults.append("manual.txt is not the manual page as text")
+japanese = (top / "README.ja.txt").read_bytes()
+if not japanese.startswith(b"\xef\xbb\xbf"):
+    faults.append("README.ja.txt does not start with the UTF-8 mark")
+japanese = japanese.decode("utf-8-sig", errors="replace")
+# Kana and kanji, and the headings' words: the translation, not a stub.
+if (len(re.findall(r"[\u3040-\u30ff\u4e00-\u9fff]", japanese)) < 1000
+        or not all(word in japanese for word in ("デッキ", "終了ステータス"))):
+    faults.append("README.ja.txt holds no Japanese README")
+if "README.txt" not in japanese:
+    faults.append("README.ja.txt does not name the English README.txt")
+if "README.ja.txt" not in (top / "README.txt").read_text("utf-8-sig", errors="replace"):
+    faults.append("README.txt does not name the Japanese README.ja.txt")
 print("\n".join(faults) or "windows: the texts are plain, CR LF, and name only what the archive holds")
 sys.exit(1 if faults else 0)
 PYTHON

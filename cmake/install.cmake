@@ -26,9 +26,9 @@ list(TRANSFORM cardset_user_docs PREPEND ${PROJECT_SOURCE_DIR}/)
 if(WIN32)
   # An unpacked archive is used where it lies: the program and the documents at
   # its top, the examples beside them. Everything is written for Notepad:
-  # plain .txt files with CR LF line ends (a README of its own, the guide and
-  # the changes from Markdown, the manual page rendered), and the examples
-  # with CR LF too.
+  # plain .txt files with CR LF line ends (a README of its own in English and
+  # in Japanese, the guide and the changes from Markdown, the manual page
+  # rendered), and the examples with CR LF too.
   install(TARGETS cardset RUNTIME DESTINATION . COMPONENT runtime)
   find_program(CARDSET_GROFF groff)
   find_program(CARDSET_PYTHON python3 REQUIRED)

@@ -12,6 +12,7 @@ ASCII, left-aligned. Every text file, the examples too, gets CR LF line ends.
 import re
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 WIDTH = 78
@@ -34,16 +35,50 @@ def inline(text):
     return re.sub(r"`([^`]+)`", r"\1", text)
 
 
+# Japanese punctuation a line may not start with, and brackets it may not end
+# with; between other wide characters a line may break without a space.
+NO_LINE_START = set("、。，．・：；？！）」』】〕ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ")
+NO_LINE_END = set("（「『【〔")
+
+
+def columns(text):
+    """The columns text takes in Notepad: two for each wide (Japanese)
+    character, one for any other."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def ljust(text, width):
+    return text + " " * (width - columns(text))
+
+
+def pieces(word):
+    """A word cut where a line may break inside it: beside a wide character,
+    unless that would start a line with closing punctuation or end one with
+    an opening bracket."""
+    start = 0
+    for i in range(1, len(word)):
+        before, after = word[i - 1], word[i]
+        if ((columns(before) == 2 or columns(after) == 2)
+                and before not in NO_LINE_END and after not in NO_LINE_START):
+            yield word[start:i]
+            start = i
+    yield word[start:]
+
+
 def wrap(text, first, rest, width=WIDTH):
-    """Words of text in lines of at most width, the first after the prefix
-    first, the others after rest; a longer word stands alone."""
+    """Words of text in lines of at most width columns, the first after the
+    prefix first, the others after rest; a longer word stands alone.
+    Japanese text breaks between its characters, without a space."""
     lines, line, empty = [], first, True
     for word in text.split():
-        if not empty and len(line) + 1 + len(word) > width:
-            lines.append(line)
-            line, empty = rest + word, False
-        else:
-            line, empty = line + (word if empty else " " + word), False
+        for number, piece in enumerate(pieces(word)):
+            gap = "" if empty or number else " "
+            if not empty and columns(line) + len(gap) + columns(piece) > width:
+                lines.append(line)
+                line = rest + piece
+            else:
+                line += gap + piece
+            empty = False
     lines.append(line)
     return lines
 
@@ -51,11 +86,11 @@ def wrap(text, first, rest, width=WIDTH):
 def table(rows):
     cells = [[inline(c.strip()) for c in row.strip().strip("|").split("|")] for row in rows]
     header, body = cells[0], cells[2:]
-    widths = [max(len(r[i]) for r in [header] + body) for i in range(len(header))]
+    widths = [max(columns(r[i]) for r in [header] + body) for i in range(len(header))]
     lead = sum(widths[:-1]) + 2 * (len(widths) - 1)
 
     def line(r):
-        return "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
+        return "  ".join(ljust(c, w) for c, w in zip(r, widths)).rstrip()
 
     if lead + widths[-1] <= WIDTH:
         return [line(header), line(["-" * w for w in widths])] + [line(r) for r in body]
@@ -65,7 +100,7 @@ def table(rows):
         out = [line(header), "  ".join(rule)]
         for r in body:
             out.append("")
-            out += wrap(r[-1], line(r[:-1] + [""]).ljust(lead), " " * lead)
+            out += wrap(r[-1], ljust(line(r[:-1] + [""]), lead), " " * lead)
         return out
     out = []
     for r in body:
@@ -124,7 +159,7 @@ def markdown_to_text(markdown, omitted=()):
         elif re.match(r"#+ ", line):
             level, title = line.split(" ", 1)
             title = inline(title)
-            out += [title, "=-~"[min(len(level), 3) - 1] * len(title)]
+            out += [title, "=-~"[min(len(level), 3) - 1] * columns(title)]
         else:
             indent = len(line) - len(line.lstrip())
             # An indented table or code block in a list item is handled as
@@ -191,6 +226,7 @@ def main():
         return (source / name).read_text(encoding="utf-8")
 
     write("README.txt", markdown_to_text(read("docs/windows-readme.md")))
+    write("README.ja.txt", markdown_to_text(read("docs/windows-readme.ja.md")))
     write("guide.txt", markdown_to_text(read("docs/guide.md"), GUIDE_OMITTED))
     write("CHANGELOG.txt", markdown_to_text(read("CHANGELOG.md")))
     write("LICENSE.txt", read("LICENSE"))
