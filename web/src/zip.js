@@ -100,7 +100,15 @@ export function zip_parts(entries, date = new Date()) {
     cd_records.push(record);
     cd_size += record.length;
   }
-  parts.push(...cd_records);
+  // One part for the whole directory: spreading 100,000 records into push
+  // overflows a worker's stack, and fewer parts make a quicker Blob.
+  const directory = new Uint8Array(cd_size);
+  let at = 0;
+  for (const record of cd_records) {
+    directory.set(record, at);
+    at += record.length;
+  }
+  parts.push(directory);
 
   const count = central.length;
   const needs_zip64 = count >= 0xffff || cd_offset >= zip_u32_max || cd_size >= zip_u32_max;
