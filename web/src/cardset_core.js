@@ -3,48 +3,7 @@
 // core asks), the set files it writes, and its report. Works in a Web Worker
 // and under node alike; nothing here touches the network.
 
-// The causes in the order of the module's numbers, and one of our own for a
-// module that stopped for any other reason.
-export const run_causes = [
-  'none',
-  'settings_unavailable',
-  'setting_invalid',
-  'deck_name_too_long',
-  'deck_not_opened',
-  'deck_unreadable',
-  'deck_line_too_long',
-  'deck_too_small',
-  'sets_cannot_complete',
-  'set_file_failed',
-  'out_of_memory',
-  'internal_error',
-];
-
-const words_of_cause = {
-  none: '',
-  settings_unavailable: 'No config.txt was given, or it cannot be read.',
-  setting_invalid:
-    'A value in config.txt is missing, malformed or out of range: it needs four values, a deck ' +
-    'file name, a decimal number, and two whole numbers from -2147483648 to 2147483647.',
-  deck_name_too_long: 'The deck file name is 256 bytes or longer.',
-  deck_not_opened: 'The deck file named in config.txt cannot be found or opened.',
-  deck_unreadable: 'The deck file cannot be read to its end.',
-  deck_line_too_long:
-    'A deck line is longer than 2047 bytes, with or without a line break after it.',
-  deck_too_small: 'The deck has fewer cards than the cards per set.',
-  sets_cannot_complete:
-    'The sets cannot all be completed: lower the cards per set or the number of sets, or raise ' +
-    'the draw probability (a negative draw probability never completes a set).',
-  set_file_failed: 'A set file cannot be created or written.',
-  out_of_memory:
-    'Memory ran out: this browser holds at most 4 GiB for the page. Use a smaller deck, or the ' +
-    'console tool, which has no such limit.',
-  internal_error: 'The module stopped unexpectedly: this is a fault of cardset; please report it.',
-};
-
-export function cause_words(cause) {
-  return words_of_cause[cause] ?? words_of_cause.internal_error;
-}
+import { run_causes } from './causes.js';
 
 // A file's bytes held in memory.
 export function bytes_source(bytes) {
@@ -92,6 +51,11 @@ function name_key(bytes) {
   return key;
 }
 
+// The bytes of a key made by name_key.
+export function key_bytes(key) {
+  return Uint8Array.from(key, (c) => c.charCodeAt(0));
+}
+
 function concatenate(chunks, size) {
   const whole = new Uint8Array(size);
   let at = 0;
@@ -132,11 +96,19 @@ function wasi_imports(get_memory) {
   };
 }
 
-// One run's files and output, seen from the module's imports.
+// One run's files and output, seen from the module's imports. files:
+// [{name, source, other_names}], other_names being further names (as bytes)
+// the same file answers to.
 class run_host {
-  constructor(files, on_progress) {
+  constructor(files, { on_progress, on_deck_loaded, on_cards_drawn } = {}) {
     this.inputs = new Map();
-    for (const file of files) this.inputs.set(name_key(utf8.encode(file.name)), file.source);
+    for (const file of files) {
+      this.inputs.set(name_key(utf8.encode(file.name)), file.source);
+      for (const other of file.other_names ?? []) {
+        const key = name_key(other);
+        if (!this.inputs.has(key)) this.inputs.set(key, file.source);
+      }
+    }
     this.outputs = new Map(); // key -> {name, chunks, size}, in the order first created
     this.open = new Map();
     this.next_handle = 3;
@@ -145,13 +117,22 @@ class run_host {
     this.out_of_memory = false;
     this.bytes_read = 0;
     this.sets_written = 0;
+    this.names_not_found = []; // names asked for that no file answers to, as bytes
+    this.read_error = null; // the name of the first error a source threw while read
+    this.settings = null;
     this.on_progress = on_progress;
+    this.on_deck_loaded = on_deck_loaded;
+    this.on_cards_drawn = on_cards_drawn;
     this.last_progress = 0;
     this.memory = null;
   }
 
   bytes(at, size) {
     return new Uint8Array(this.memory.buffer, at >>> 0, size >>> 0);
+  }
+
+  words(at, count) {
+    return new Uint32Array(this.memory.buffer, at >>> 0, count >>> 0);
   }
 
   tell_progress() {
@@ -165,11 +146,15 @@ class run_host {
   imports() {
     return {
       open_for_reading: (name_at, name_size) => {
-        const key = name_key(this.bytes(name_at, name_size));
+        const name = this.bytes(name_at, name_size);
+        const key = name_key(name);
         // A file written earlier in the run reads back as written.
         const written = this.outputs.get(key);
         const source = written ? bytes_source(concatenate(written.chunks, written.size)) : this.inputs.get(key);
-        if (!source) return -1;
+        if (!source) {
+          this.names_not_found.push(name.slice());
+          return -1;
+        }
         const handle = this.next_handle++;
         this.open.set(handle, { source, position: 0, counts: key !== 'config.txt' });
         return handle;
@@ -192,8 +177,10 @@ class run_host {
         let count;
         try {
           count = file.source.read_at(file.position, this.bytes(at, size));
-        } catch {
-          return -1; // the file changed or went away while it was read
+        } catch (error) {
+          // The file changed or went away while it was read.
+          this.read_error ??= String(error?.name ?? error);
+          return -1;
         }
         file.position += count;
         if (file.counts) {
@@ -218,6 +205,22 @@ class run_host {
       out_of_memory: () => {
         this.out_of_memory = true;
       },
+      deck_loaded: (deck_size) => this.on_deck_loaded?.(deck_size),
+      cards_drawn: (first_set, cards_at, card_count, ends_at, end_count) => {
+        // Views into the module's memory, valid only during the call.
+        this.on_cards_drawn?.(first_set, this.words(cards_at, card_count), this.words(ends_at, end_count));
+      },
+      settings_read: (fields_read, deck_path_too_long, read_failed, draw_probability, cards_per_set, set_count, ends_at) => {
+        this.settings = {
+          fields_read,
+          deck_path_too_long: deck_path_too_long !== 0,
+          read_failed: read_failed !== 0,
+          draw_probability,
+          cards_per_set,
+          set_count,
+          field_ends: [...this.words(ends_at, 4)],
+        };
+      },
     };
   }
 }
@@ -230,12 +233,16 @@ const host_calls = [
   'write_standard_output',
   'close',
   'out_of_memory',
+  'deck_loaded',
+  'cards_drawn',
+  'settings_read',
 ];
 
-// Compiles the module once; each run gets the instance the last run left,
-// or a fresh one after a run that stopped the module.
-export async function open_cardset(wasm_bytes) {
-  const module = await WebAssembly.compile(wasm_bytes);
+// Compiles the module once (or takes one compiled already, as a page hands
+// to its workers); each call gets the instance the last call left, or a
+// fresh one after a call that stopped the module.
+export async function open_cardset(wasm) {
+  const module = wasm instanceof WebAssembly.Module ? wasm : await WebAssembly.compile(wasm);
   let instance = null;
   let host_calls_now = null;
 
@@ -253,24 +260,46 @@ export async function open_cardset(wasm_bytes) {
     return made;
   }
 
+  // Calls one entry of the module with host as its files; a trap stops the
+  // module, and the next call starts a new one. Gives the entry's number, or
+  // null after a trap.
+  let starting = null;
+  async function call(host, entry, ...args) {
+    if (!instance) {
+      starting ??= fresh_instance();
+      instance = await starting;
+      starting = null;
+    }
+    // From here to the entry's return nothing else runs on this thread.
+    host_calls_now = host.imports();
+    host.memory = instance.exports.memory;
+    try {
+      return instance.exports[entry](...args);
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+      instance = null;
+      return null;
+    } finally {
+      host_calls_now = null;
+    }
+  }
+
+  const cause_of = (host, number) => {
+    if (number === null) return host.out_of_memory ? 'out_of_memory' : 'internal_error';
+    return run_causes[number] ?? 'internal_error';
+  };
+
   return {
-    // files: [{name, source}], tick: the run's tick count (taken as unsigned
-    // 32 bits), on_progress({bytes_read, sets_written}) a few times a second.
-    async run({ files, tick, on_progress }) {
-      const host = new run_host(files, on_progress);
-      host_calls_now = host.imports();
-      instance ??= await fresh_instance();
-      host.memory = instance.exports.memory;
+    module,
+
+    // files: [{name, source, other_names}], tick: the run's tick count
+    // (taken as unsigned 32 bits), on_progress({bytes_read, sets_written}) a
+    // few times a second, on_deck_loaded(deck_size) and
+    // on_cards_drawn(first_set, cards, set_ends) as the run tells them.
+    async run({ files, tick, on_progress, on_deck_loaded, on_cards_drawn }) {
+      const host = new run_host(files, { on_progress, on_deck_loaded, on_cards_drawn });
       const ticks = Number(tick) >>> 0;
-      let cause;
-      try {
-        cause = run_causes[instance.exports.cardset_run(ticks)] ?? 'internal_error';
-      } catch (error) {
-        if (!(error instanceof WebAssembly.RuntimeError)) throw error;
-        // The module is stopped mid-run; the next run starts a new one.
-        instance = null;
-        cause = host.out_of_memory ? 'out_of_memory' : 'internal_error';
-      }
+      const cause = cause_of(host, await call(host, 'cardset_run', ticks));
       const succeeded = cause === 'none';
       const sets = succeeded
         ? [...host.outputs.values()].map((output) => ({
@@ -278,19 +307,37 @@ export async function open_cardset(wasm_bytes) {
             bytes: concatenate(output.chunks, output.size),
           }))
         : [];
-      const result = {
+      return {
         status: succeeded ? 0 : 1,
         cause,
-        words: cause_words(cause),
         tick: ticks,
         report: concatenate(host.report, host.report_size),
         sets,
         bytes_read: host.bytes_read,
+        names_not_found: host.names_not_found,
+        read_error: host.read_error,
         // What the module holds now; it never gives memory back.
         memory_bytes: instance ? instance.exports.memory.buffer.byteLength : 0,
       };
-      host_calls_now = null;
-      return result;
+    },
+
+    // What a run would read from these bytes as config.txt: fields_read (0
+    // to 4), deck_path_too_long, read_failed, the three values and
+    // field_ends, where each field ends in the text (as bytes).
+    async read_settings(config_bytes) {
+      const host = new run_host([{ name: 'config.txt', source: bytes_source(config_bytes) }]);
+      await call(host, 'cardset_read_settings');
+      return host.settings;
+    },
+
+    // Loads the deck that the config.txt among files names, as a run does:
+    // {cards} or {cause}, with names_not_found and read_error as run gives.
+    async count_cards({ files }) {
+      const host = new run_host(files);
+      const number = await call(host, 'cardset_count_cards');
+      const found =
+        number !== null && number >= 0 ? { cards: number } : { cause: cause_of(host, number === null ? null : -number) };
+      return { ...found, names_not_found: host.names_not_found, read_error: host.read_error };
     },
   };
 }

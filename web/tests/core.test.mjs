@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { blob_source, bytes_source, open_cardset, run_causes } from '../src/cardset_core.js';
+import { blob_source, bytes_source, open_cardset } from '../src/cardset_core.js';
+import { run_causes } from '../src/causes.js';
 import { native_folder_run } from './native.mjs';
 
 const root = new URL('../..', import.meta.url).pathname;
@@ -66,12 +67,62 @@ test('every failure names its cause, in the order of the module, and offers no f
     const got = await core.run({ files: in_memory(files), tick: 1 });
     assert.equal(got.cause, cause, JSON.stringify(Object.keys(files)));
     assert.equal(got.status, 1);
-    assert.notEqual(got.words, '');
     assert.deepEqual(got.sets, []);
   }
-  // The module's numbers and ours agree at both ends of the list.
-  assert.equal(run_causes[0], 'none');
-  assert.equal(run_causes[10], 'out_of_memory');
+});
+
+test("the page's list of causes is the core's, in its order, and one of its own", () => {
+  const header = readFileSync(join(root, 'include/cardset/run_cardset.h'), 'utf8');
+  const body = /enum class run_cause \{([^}]*)\}/.exec(header)[1];
+  const core_causes = [...body.matchAll(/^\s*(\w+),/gm)].map((match) => match[1]);
+  assert.deepEqual(run_causes, [...core_causes, 'internal_error']);
+});
+
+test('the settings reader tells the page where each value ends, as a run reads them', async () => {
+  const cases = [
+    ['words.txt\n0.5\n20+5\n3\n', { fields_read: 4, cards_per_set: 20, set_count: 5, field_ends: [9, 13, 16, 18] }],
+    ['words.txt\n5e-1\n+007\n 3\n', { fields_read: 4, draw_probability: 0.5, cards_per_set: 7, set_count: 3 }],
+    ['words.txt\nhalf\n10\n5\n', { fields_read: 1 }],
+    [`${'d'.repeat(256)}\n0.5\n1\n1\n`, { fields_read: 0, deck_path_too_long: true }],
+  ];
+  for (const [text, expected] of cases) {
+    const read = await core.read_settings(bytes(text));
+    for (const [key, value] of Object.entries(expected)) assert.deepEqual(read[key], value, `${key} of ${JSON.stringify(text)}`);
+  }
+});
+
+test('the deck is counted as a run loads it, or the cause says why not', async () => {
+  const cases = [
+    [{ 'config.txt': 'deck.txt\n', 'deck.txt': 'a\n \t\nb\r\nc' }, { cards: 2 }],
+    [{ 'config.txt': 'deck.txt\n', 'deck.txt': `a\n${'x'.repeat(2048)}\n` }, { cause: 'deck_line_too_long' }],
+    [{ 'config.txt': 'other.txt\n', 'deck.txt': 'a\n' }, { cause: 'deck_not_opened' }],
+  ];
+  for (const [files, expected] of cases) {
+    const got = await core.count_cards({ files: in_memory(files) });
+    for (const [key, value] of Object.entries(expected)) assert.equal(got[key], value, JSON.stringify(files));
+  }
+});
+
+test("a run tells each set's draws: their cards are the set files' lines", async () => {
+  const files = { 'config.txt': 'seq.txt 0.3 40 30\n', 'seq.txt': seq(500) };
+  const lines = new Map();
+  let deck_size = 0;
+  const got = await core.run({
+    files: in_memory(files),
+    tick: 8,
+    on_deck_loaded: (size) => (deck_size = size),
+    on_cards_drawn: (first_set, cards, set_ends) => {
+      let set = first_set;
+      let end = 0;
+      cards.forEach((card, i) => {
+        while (end < set_ends.length && set_ends[end] <= i) (end++, set++);
+        lines.set(set, (lines.get(set) ?? '') + `${card + 1}\r\n`);
+      });
+    },
+  });
+  assert.equal(deck_size, 500);
+  assert.equal(got.sets.length, 30);
+  got.sets.forEach((set, i) => assert.equal(new TextDecoder().decode(set.bytes), lines.get(i + 1), set.name));
 });
 
 test('a deck that fails to read ends the run as unreadable', async () => {
