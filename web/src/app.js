@@ -1,60 +1,114 @@
-// The page: builds the run's files from the form, runs the deal in a worker,
-// and shows the report, the sets and their downloads. Deck text reaches the
-// document only through textContent, never as markup.
+// The page's controller: the form and its rules, the workers' lives, the
+// language, and what the result shows. The rules are in run_request.js, the
+// texts in one table per language, the drawing in view.js.
 
-import { zip_parts } from './zip.js';
-import { preview_encodings, encoding_label, guess_encoding, preview_lines, count_lines } from './decode.js';
-
-// Beyond these, a set's preview and the list of sets stop; every file is
-// still in the .zip.
-const preview_line_limit = 200;
-const listed_set_limit = 500;
-// A report of many thousand sets would make the page crawl; its start shows
-// what it is like.
-const shown_report_limit = 1000000;
+import { cardset_wasm_base64 } from './cardset_wasm.js';
+import { open_cardset } from './cardset_core.js';
+import { guess_encoding, preview_encodings } from './decode.js';
+import { make_texts, pick_language } from './language.js';
+import { packed_count, packed_set } from './packed_sets.js';
+import { failure_steps, message_types } from './protocol.js';
+import {
+  check_fields,
+  config_from_fields,
+  deck_name_for_config,
+  other_names,
+  parse_tick,
+  setting_fields,
+  utf16_mark,
+} from './run_request.js';
+import {
+  draw_picture,
+  guess_sets_encoding,
+  picture_words,
+  render_print,
+  render_set,
+  show_report,
+  view_limits,
+} from './view.js';
 
 const el = (id) => document.getElementById(id);
+const ui = Object.fromEntries(
+  [
+    'deal_form', 'form_fields', 'deck_file', 'deck_note', 'draw_probability', 'cards_per_set', 'set_count',
+    'values_note', 'more_settings', 'settings_file', 'clear_settings_file', 'tick', 'input_error', 'deal', 'cancel',
+    'config_note', 'config_text', 'status', 'progress_box', 'progress_bar', 'progress_text', 'failure', 'run_facts',
+    'tick_used', 'repeat_tick', 'run_config', 'success', 'download_all', 'print', 'picture', 'picture_hint',
+    'picture_words', 'report', 'report_more', 'preview_encoding', 'guessed_encoding', 'sets', 'sets_more',
+    'more_sets', 'print_sets', 'drop_overlay',
+  ].map((id) => [id, el(id)]),
+);
 
-const ui = {
-  form: el('deal_form'),
-  deck_file: el('deck_file'),
-  settings_fields: el('settings_fields'),
-  draw_probability: el('draw_probability'),
-  cards_per_set: el('cards_per_set'),
-  set_count: el('set_count'),
-  settings_file: el('settings_file'),
-  clear_settings_file: el('clear_settings_file'),
-  tick: el('tick'),
-  input_error: el('input_error'),
-  deal: el('deal'),
-  cancel: el('cancel'),
-  config_note: el('config_note'),
-  config_text: el('config_text'),
-  run_heading: el('run_heading'),
-  status: el('status'),
-  progress_box: el('progress_box'),
-  progress_bar: el('progress_bar'),
-  progress_text: el('progress_text'),
-  failure: el('failure'),
-  tick_box: el('tick_box'),
-  tick_used: el('tick_used'),
-  repeat_tick: el('repeat_tick'),
-  success: el('success'),
-  download_all: el('download_all'),
-  report: el('report'),
-  report_more: el('report_more'),
-  preview_encoding: el('preview_encoding'),
-  guessed_encoding: el('guessed_encoding'),
-  sets: el('sets'),
-  sets_more: el('sets_more'),
-};
-
+const language_key = 'cardset.language';
 const state = {
-  worker: null,
-  run: null, // {tick, deck_size, started}
-  result: null, // {tick, sets}
+  texts: null,
+  core: null, // the module compiled once, with an instance for the settings reader
+  worker: null, // the run's
+  count_worker: null,
+  run: null, // {tick, config, deck_size, started, set_count}
+  result: null, // {tick, config, sets, summary, report}
   settings_text: '',
+  settings_mark: null, // a UTF-16 mark on the settings file
+  deck_mark: null,
+  status_key: ['status_ready'], // what the status says, to say again in another language
 };
+
+const t = (...args) => state.texts.text(...args);
+
+function remembered_language() {
+  try {
+    return localStorage.getItem(language_key);
+  } catch {
+    return null; // storage may be closed to a page from file://
+  }
+}
+
+function set_language(language, remember) {
+  state.texts = make_texts(language);
+  document.documentElement.lang = language;
+  document.title = t('title');
+  for (const node of document.querySelectorAll('[data-text]')) node.textContent = t(node.dataset.text);
+  for (const node of document.querySelectorAll('[data-label]')) node.setAttribute('aria-label', t(node.dataset.label));
+  for (const button of document.querySelectorAll('.language')) {
+    button.setAttribute('aria-pressed', String(button.dataset.language === language));
+  }
+  ui.preview_encoding.replaceChildren(
+    ...preview_encodings.map((value) => {
+      const option = document.createElement('option');
+      option.value = value;
+      option.textContent = t(`encoding_${value}`);
+      return option;
+    }),
+  );
+  if (remember) {
+    try {
+      localStorage.setItem(language_key, language);
+    } catch {
+      // Not remembered; the switch still works for this visit.
+    }
+  }
+  show_status(...state.status_key);
+  show_deck_note();
+  show_config();
+  if (state.result) show_result();
+}
+
+// What a finished run's status says, in any language, for tests and tools.
+const outcomes = { status_dealt: 'dealt', status_failed: 'failed', status_cancelled: 'cancelled' };
+
+function show_status(key, ...values) {
+  state.status_key = [key, ...values];
+  ui.status.textContent = t(key, ...values);
+  ui.status.dataset.outcome = outcomes[key] ?? '';
+}
+
+// The module, compiled once per page; runs get it in their worker.
+function start_core() {
+  const text = atob(cardset_wasm_base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return open_cardset(bytes);
+}
 
 // The single-file build carries the worker's source in the page; served from
 // a folder, the worker is its own module file.
@@ -73,72 +127,170 @@ function make_worker() {
   return new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
 }
 
-// config.txt separates its values by these bytes, so a deck name holding one
-// cannot be written there.
-const config_blank = /[\t\n\v\f\r ]/;
+const deck_chosen = () => ui.deck_file.files[0];
+const settings_chosen = () => ui.settings_file.files[0];
 
-// The name the deck is dealt under when the page writes config.txt itself.
-function deck_name_for_config(file) {
-  if (!file) return '';
-  let name = file.name;
-  if (config_blank.test(name)) name = name.replace(/[\t\n\v\f\r ]/g, '_');
-  if (name === 'config.txt' || name === '') name = 'deck_' + name;
-  return name;
+function field_values() {
+  return Object.fromEntries(setting_fields.map((key) => [key, ui[key].value]));
 }
 
-function config_from_fields() {
-  const deck = ui.deck_file.files[0];
-  const lines = [deck_name_for_config(deck), ui.draw_probability.value, ui.cards_per_set.value, ui.set_count.value];
-  return lines.map((line) => line + '\n').join('');
+function config_of_fields() {
+  return config_from_fields(deck_name_for_config(deck_chosen()?.name), field_values());
 }
 
-function settings_file_chosen() {
-  return ui.settings_file.files.length > 0;
-}
-
-function show_config() {
-  const deck = ui.deck_file.files[0];
-  if (settings_file_chosen()) {
-    ui.settings_fields.disabled = true;
-    ui.clear_settings_file.hidden = false;
-    ui.config_note.textContent =
-      'The settings file you chose, as the page reads it: the deck file must have the name it gives.';
-    ui.config_text.textContent = state.settings_text;
-    return;
+// The files of the folder the console tool would see, each with the other
+// names it answers to in a config.txt.
+function run_files(config_blob) {
+  const deck = deck_chosen();
+  const files = [{ name: 'config.txt', blob: config_blob }];
+  let deck_index = -1;
+  if (deck && (settings_chosen() ? deck.name !== 'config.txt' : true)) {
+    const name = settings_chosen() ? deck.name : deck_name_for_config(deck.name);
+    deck_index = files.length;
+    files.push({ name, blob: deck, other_names: other_names(name) });
   }
-  ui.settings_fields.disabled = false;
-  ui.clear_settings_file.hidden = true;
-  let note = 'For the console tool: save this as config.txt beside the deck file and run cardset in that folder.';
-  if (!deck) {
-    note += " The first line is the deck file's name: choose a deck file.";
-  } else if (deck_name_for_config(deck) !== deck.name) {
-    const why =
-      deck.name === 'config.txt'
-        ? "The deck cannot have the settings file's name"
-        : `config.txt cannot name "${deck.name}", since a blank ends a name there`;
-    note += ` ${why}, so the page deals it as "${deck_name_for_config(deck)}": give the file that name for the console tool.`;
-  }
-  ui.config_note.textContent = note;
-  ui.config_text.textContent = config_from_fields();
+  return { files, deck_index };
 }
+
+// --- the deck, counted once chosen -------------------------------------
+
+function show_deck_note() {
+  const deck = deck_chosen();
+  const note = state.deck_note;
+  if (!deck || !note) ui.deck_note.textContent = t('deck_note_empty');
+  else if (note.kind === 'utf16') ui.deck_note.textContent = t('deck_utf16', deck.name);
+  else if (note.kind === 'counting') ui.deck_note.textContent = t('deck_counting', deck.name);
+  else if (note.kind === 'failed') ui.deck_note.textContent = t('deck_count_failed', deck.name, failure_words(note));
+  else {
+    let text = t('deck_counted', deck.name, state.texts.number(note.cards), state.texts.size(deck.size));
+    const per_set = Number(state.read?.cards_per_set);
+    if (note.cards > 0 && per_set > 0) {
+      const reach = Math.min(1, per_set / note.cards);
+      text += ' ' + t('deck_reach', reach.toPrecision(2).replace(/\.?0+$/, '').replace(/\.?0+e/, 'e'));
+    }
+    ui.deck_note.textContent = text;
+  }
+}
+
+async function deck_changed() {
+  state.count_worker?.terminate();
+  state.count_worker = null;
+  state.deck_note = null;
+  state.deck_mark = null;
+  const deck = deck_chosen();
+  clear_input_error();
+  if (deck) {
+    try {
+      state.deck_mark = utf16_mark(new Uint8Array(await deck.slice(0, 2).arrayBuffer()));
+    } catch {
+      state.deck_mark = null; // unreadable now: the run will say so
+    }
+    if (state.deck_mark) {
+      state.deck_note = { kind: 'utf16' };
+    } else {
+      state.deck_note = { kind: 'counting' };
+      count_cards(deck);
+    }
+  }
+  show_deck_note();
+  await show_config();
+}
+
+function count_cards(deck) {
+  const core = state.core;
+  const worker = make_worker();
+  state.count_worker = worker;
+  const name = deck_name_for_config(deck.name);
+  const files = [
+    { name: 'config.txt', blob: new Blob([name + '\n']) },
+    { name, blob: deck, other_names: [] },
+  ];
+  worker.onmessage = ({ data }) => {
+    if (state.count_worker !== worker) return;
+    worker.terminate();
+    state.count_worker = null;
+    if (data.type === message_types.counted && data.cards !== undefined) state.deck_note = { kind: 'counted', cards: data.cards };
+    else if (data.type === message_types.counted) state.deck_note = { kind: 'failed', ...data };
+    else state.deck_note = null;
+    show_deck_note();
+  };
+  worker.onerror = (error) => {
+    error.preventDefault();
+    if (state.count_worker === worker) state.count_worker = null;
+  };
+  core.then((opened) => {
+    if (state.count_worker === worker) worker.postMessage({ type: message_types.count, module: opened.module, files, deck_index: 1 });
+  });
+}
+
+// --- settings: what the run will read -----------------------------------
 
 async function read_settings_text() {
-  const file = ui.settings_file.files[0];
+  const file = settings_chosen();
   state.settings_text = '';
+  state.settings_mark = null;
   if (file) {
-    // Only for display; the run reads the file itself.
     const head = new Uint8Array(await file.slice(0, 4096).arrayBuffer());
+    state.settings_mark = utf16_mark(head);
+    // Only for display; the run reads the file itself.
+    state.settings_bytes = head;
     state.settings_text = new TextDecoder(guess_encoding(head)).decode(head);
   }
-  show_config();
+  await show_config();
 }
 
-function parse_tick(text) {
-  const trimmed = text.trim();
-  if (trimmed === '') return Math.floor(performance.now()) >>> 0;
-  if (!/^[0-9]{1,10}$/.test(trimmed)) return null;
-  const value = Number(trimmed);
-  return value <= 0xffffffff ? value : null;
+const encoder = new TextEncoder();
+
+// Shows the config.txt a run would read and the values it would use.
+async function show_config() {
+  const deck = deck_chosen();
+  const settings = settings_chosen();
+  ui.more_settings.open ||= Boolean(settings);
+  document.getElementById('settings_fields').classList.toggle('replaced', Boolean(settings));
+  for (const key of setting_fields) ui[key].disabled = Boolean(settings);
+  ui.clear_settings_file.hidden = !settings;
+  let note;
+  let config_bytes;
+  if (settings) {
+    note = t('config_note_settings_file');
+    ui.config_text.textContent = state.settings_text;
+    config_bytes = state.settings_bytes ?? new Uint8Array(0);
+  } else {
+    note = t('config_note_fields');
+    if (!deck) note += ' ' + t('config_note_no_deck');
+    else if (deck_name_for_config(deck.name) !== deck.name)
+      note += ' ' + t('config_note_renamed', deck.name, deck_name_for_config(deck.name));
+    const text = config_of_fields();
+    ui.config_text.textContent = text;
+    config_bytes = encoder.encode(text);
+  }
+  ui.config_note.textContent = note;
+  const core = await state.core;
+  state.read = await core.read_settings(config_bytes);
+  show_values();
+}
+
+function show_values() {
+  const read = state.read;
+  let text = '';
+  const problem = settings_chosen() ? null : check_fields(deck_name_for_config(deck_chosen()?.name), field_values(), read);
+  if (read && !problem && read.fields_read === 4 && !read.deck_path_too_long) {
+    text = t('values_note', String(read.draw_probability), state.texts.number(read.cards_per_set), state.texts.number(read.set_count));
+  } else if (read && settings_chosen()) {
+    text = t('settings_values_note', read.fields_read);
+  }
+  ui.values_note.textContent = text;
+  show_deck_note();
+}
+
+// The words for a field that the run would not read as typed.
+function problem_words(problem) {
+  const label = t(problem.field);
+  if (problem.kind === 'empty') return t('field_empty', label);
+  if (problem.kind === 'invalid')
+    return t(problem.field === 'draw_probability' ? 'field_invalid_decimal' : 'field_invalid_integer', label, problem.text);
+  if (problem.next_field) return t('field_split', label, problem.text, problem.read_as, problem.rest, t(`field_next_${problem.next_field}`));
+  return t('field_split_last', label, problem.text, problem.read_as, problem.rest);
 }
 
 function show_input_error(message, control) {
@@ -146,6 +298,9 @@ function show_input_error(message, control) {
   ui.input_error.hidden = false;
   if (control) {
     control.setAttribute('aria-invalid', 'true');
+    const described = (control.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== 'input_error');
+    control.setAttribute('aria-describedby', [...described, 'input_error'].join(' '));
+    if (control.closest('details')) control.closest('details').open = true;
     control.focus();
   }
 }
@@ -153,96 +308,76 @@ function show_input_error(message, control) {
 function clear_input_error() {
   ui.input_error.hidden = true;
   ui.input_error.textContent = '';
-  for (const control of [ui.deck_file, ui.tick, ui.draw_probability, ui.cards_per_set, ui.set_count]) {
+  for (const control of [ui.deck_file, ui.settings_file, ui.tick, ...setting_fields.map((key) => ui[key])]) {
     control.removeAttribute('aria-invalid');
+    const described = (control.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== 'input_error');
+    control.setAttribute('aria-describedby', described.join(' '));
   }
 }
 
-// Decimal units, as file managers and the README give file sizes.
-function format_bytes(n) {
-  if (n < 1000) return `${n} bytes`;
-  const units = ['kB', 'MB', 'GB'];
-  let value = n / 1000;
-  let unit = 0;
-  while (value >= 999.95 && unit < units.length - 1) {
-    value /= 1000;
-    unit++;
-  }
-  return `${value.toFixed(1)} ${units[unit]}`;
-}
+// --- the run -------------------------------------------------------------
 
-function format_seconds(ms) {
-  return `${(ms / 1000).toFixed(1)} s`;
-}
-
-function plural(n, one, many) {
-  return `${n} ${n === 1 ? one : many}`;
-}
-
-function start_deal(event) {
+async function start_deal(event) {
   event.preventDefault();
   if (state.worker) return;
+  ui.status.dataset.outcome = '';
   clear_input_error();
-  const deck = ui.deck_file.files[0];
-  const settings = ui.settings_file.files[0];
-  if (!deck && !settings) {
-    show_input_error('Choose a deck file first.', ui.deck_file);
-    return;
-  }
-  // config.txt takes its values by blanks: a blank inside a field would move
-  // the values after it into the wrong settings and deal something else.
+  const deck = deck_chosen();
+  const settings = settings_chosen();
+  if (!deck && !settings) return show_input_error(t('choose_deck'), ui.deck_file);
+  if (state.deck_mark) return show_input_error(t('deck_utf16', deck.name), ui.deck_file);
+  if (settings && state.settings_mark) return show_input_error(t('settings_utf16', settings.name), ui.settings_file);
+  await show_config();
   if (!settings) {
-    for (const [control, label] of [
-      [ui.draw_probability, 'Draw probability'],
-      [ui.cards_per_set, 'Cards per set'],
-      [ui.set_count, 'Number of sets'],
-    ]) {
-      if (/\S\s+\S/.test(control.value)) {
-        show_input_error(`${label}: one value, with no blank inside it.`, control);
-        return;
-      }
-    }
+    const problem = check_fields(deck_name_for_config(deck.name), field_values(), state.read);
+    if (problem) return show_input_error(problem_words(problem), ui[problem.field]);
   }
-  const tick = parse_tick(ui.tick.value);
-  if (tick === null) {
-    show_input_error('Tick: a whole number from 0 to 4294967295, or leave it empty.', ui.tick);
-    return;
-  }
+  const tick = parse_tick(ui.tick.value, performance.now());
+  if (tick === null) return show_input_error(t('tick_invalid'), ui.tick);
 
-  // The folder the console tool would see: config.txt and the deck.
-  const files = [];
-  if (settings) {
-    files.push({ name: 'config.txt', blob: settings });
-    if (deck && deck.name !== 'config.txt') files.push({ name: deck.name, blob: deck });
-  } else {
-    files.push({ name: 'config.txt', blob: new Blob([config_from_fields()]) });
-    files.push({ name: deck_name_for_config(deck), blob: deck });
-  }
-
+  const config = settings ? state.settings_text : config_of_fields();
+  const { files, deck_index } = run_files(settings ?? new Blob([config]));
   clear_result();
-  state.run = { tick, deck_size: deck ? deck.size : 0, started: performance.now() };
+  state.run = {
+    tick,
+    config,
+    deck_size: deck ? deck.size : 0,
+    deck_name: deck?.name ?? '',
+    started: performance.now(),
+    set_count: state.read?.fields_read === 4 ? state.read.set_count : 0,
+  };
   const worker = make_worker();
   state.worker = worker;
-  worker.onmessage = (message) => {
-    if (state.worker === worker) on_worker_message(message.data);
+  worker.onmessage = ({ data }) => {
+    if (state.worker === worker) on_worker_message(data);
   };
   worker.onerror = (error) => {
     if (state.worker !== worker) return;
     error.preventDefault();
     finish_run();
-    show_failure('The page could not start its dealing code' + (error.message ? `: ${error.message}` : '.'), false);
+    show_failure(t('start_failed', t('step_start'), error.message ?? ''));
+    focus_outcome(ui.failure);
   };
   set_running(true);
   update_progress({ bytes_read: 0, sets_written: 0, elapsed_ms: 0 });
-  worker.postMessage({ type: 'deal', files, tick });
+  const core = await state.core;
+  worker.postMessage({
+    type: message_types.deal,
+    module: core.module,
+    files,
+    deck_index,
+    tick,
+    set_count: state.run.set_count,
+  });
 }
 
 function set_running(running) {
-  const had_focus = document.activeElement === ui.deal || document.activeElement === ui.cancel;
-  ui.deal.disabled = running;
+  const had_focus = ui.form_fields.contains(document.activeElement) || document.activeElement === ui.cancel;
+  // The form stays as the run reads it until the run ends.
+  ui.form_fields.disabled = running;
   ui.cancel.hidden = !running;
   ui.progress_box.hidden = !running;
-  ui.status.textContent = running ? `Dealing with tick ${state.run.tick}…` : ui.status.textContent;
+  if (running) show_status('status_dealing', String(state.run.tick));
   if (running && had_focus) ui.cancel.focus();
 }
 
@@ -255,15 +390,18 @@ function update_progress(progress) {
   } else {
     ui.progress_bar.removeAttribute('value');
   }
-  const deck_part =
-    deck_size > 0
-      ? `${format_bytes(read)} of ${format_bytes(deck_size)} of the deck read`
-      : `${format_bytes(read)} of the deck read`;
-  ui.progress_text.textContent = `${deck_part}, ${plural(progress.sets_written, 'set', 'sets')} written, ${format_seconds(progress.elapsed_ms)} so far.`;
+  const { size, number, seconds } = state.texts;
+  ui.progress_text.textContent = t(
+    'progress_text',
+    size(read),
+    deck_size > 0 ? size(deck_size) : '',
+    number(progress.sets_written),
+    seconds(progress.elapsed_ms),
+  );
 }
 
 function finish_run() {
-  if (state.worker) state.worker.terminate();
+  state.worker?.terminate();
   state.worker = null;
   set_running(false);
 }
@@ -271,50 +409,72 @@ function finish_run() {
 function cancel_deal() {
   if (!state.worker) return;
   finish_run();
-  ui.status.textContent = 'Cancelled: the deal was stopped, and no file was made.';
+  show_status('status_cancelled');
   state.run = null;
-  ui.run_heading.focus();
+  focus_outcome(ui.status);
+}
+
+// Focus on the outcome, in view, so a keyboard user hears it and reads on.
+function focus_outcome(element) {
+  element.focus({ preventScroll: true });
+  element.scrollIntoView({ block: 'center' });
 }
 
 function on_worker_message(data) {
-  if (data.type === 'progress') {
-    update_progress(data);
-    return;
-  }
+  if (data.type === message_types.progress) return update_progress(data);
   const run = state.run;
   const elapsed = performance.now() - run.started;
   finish_run();
-  if (data.type === 'error') {
-    show_failure('The page could not start its dealing code: ' + data.message, false);
-    ui.run_heading.focus();
-    return;
+  if (data.type === message_types.failed) {
+    show_failure(t('start_failed', t(`step_${data.step}`), data.message));
+    return focus_outcome(ui.failure);
   }
-  show_tick(data.tick);
+  show_run_facts(run, data.tick);
   if (data.cause !== 'none' || data.status !== 0) {
-    show_failure(data.words, data.cause === 'out_of_memory');
-  } else {
-    show_success(data, elapsed);
+    show_failure(failure_words({ ...data, chosen: run.deck_name }), data.cause === 'out_of_memory');
+    return focus_outcome(ui.failure);
   }
-  ui.run_heading.focus();
+  state.result = { ...data, config: run.config, elapsed };
+  show_result();
+  focus_outcome(ui.status);
 }
 
-function show_tick(tick) {
-  ui.tick_used.textContent = `Tick used: ${tick}.`;
+function decode_name(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    return new TextDecoder('shift_jis').decode(bytes);
+  }
+}
+
+// The cause in words, and what the run could tell beyond it.
+function failure_words(failure) {
+  if (failure.read_error === 'NotReadableError' && failure.cause === 'deck_unreadable') return t('deck_changed');
+  let words = state.texts.cause(failure.cause);
+  if (failure.cause === 'deck_not_opened' && failure.names_not_found?.length > 0) {
+    words += ' ' + t('name_not_found', decode_name(failure.names_not_found.at(-1)), failure.chosen ?? '');
+  }
+  if (failure.cause === 'deck_line_too_long' && failure.long_line) {
+    words += ' ' + t('long_line', state.texts.number(failure.long_line.line), state.texts.number(failure.long_line.bytes));
+  }
+  return words;
+}
+
+function show_run_facts(run, tick) {
+  ui.tick_used.textContent = t('tick_used', String(tick));
   ui.repeat_tick.dataset.tick = String(tick);
-  ui.tick_box.hidden = false;
+  ui.run_config.textContent = run.config;
+  ui.run_facts.hidden = false;
 }
 
-function show_failure(words, too_big) {
-  ui.status.textContent = 'The run failed, and no file was made.';
-  ui.failure.replaceChildren();
-  const p = document.createElement('p');
-  p.textContent = `Why: ${words}`;
-  ui.failure.append(p);
+function show_failure(words, too_big = false) {
+  show_status('status_failed');
+  const why = document.createElement('p');
+  why.textContent = t('why', words);
+  ui.failure.replaceChildren(why);
   if (too_big) {
     const hint = document.createElement('p');
-    hint.textContent =
-      'The console tool cardset deals decks of this size: put the equivalent config.txt shown above ' +
-      'beside the deck file and run cardset in that folder.';
+    hint.textContent = t('too_big_hint');
     ui.failure.append(hint);
   }
   ui.failure.hidden = false;
@@ -324,106 +484,77 @@ function clear_result() {
   state.result = null;
   ui.failure.hidden = true;
   ui.failure.replaceChildren();
-  ui.tick_box.hidden = true;
+  ui.run_facts.hidden = true;
   ui.success.hidden = true;
   ui.report.textContent = '';
   ui.sets.replaceChildren();
   ui.sets_more.hidden = true;
+  ui.more_sets.hidden = true;
+  ui.print_sets.replaceChildren();
   ui.status.textContent = '';
+  ui.status.dataset.outcome = '';
 }
 
-function show_success(data, elapsed) {
-  const sets = data.sets;
-  state.result = { tick: data.tick, sets };
+function picture_colors() {
+  const style = getComputedStyle(document.documentElement);
+  return { background: style.getPropertyValue('--surface').trim(), mark: style.getPropertyValue('--accent').trim() };
+}
+
+function show_result() {
+  const result = state.result;
+  const { sets, summary } = result;
+  const count = packed_count(sets);
+  const { number, seconds, size } = state.texts;
   // The module never gives memory back, so what it holds now is the most it held.
-  const memory = data.memory_bytes ? `, holding ${format_bytes(data.memory_bytes)} of memory` : '';
-  ui.status.textContent = `Dealt ${plural(sets.length, 'set', 'sets')} in ${format_seconds(elapsed)}${memory}.`;
-  ui.status.dataset.memoryBytes = String(data.memory_bytes ?? 0); // exact, for the benchmark
-  const report = data.report;
-  ui.report.textContent = new TextDecoder('windows-1252').decode(report.subarray(0, shown_report_limit));
-  ui.report_more.hidden = report.length <= shown_report_limit;
-  ui.report_more.textContent = `The report holds ${format_bytes(report.length)}; its first ${format_bytes(shown_report_limit)} are shown.`;
-  ui.download_all.disabled = sets.length === 0;
+  show_status('status_dealt', number(count), seconds(result.elapsed), result.memory_bytes ? size(result.memory_bytes) : '');
+  ui.status.dataset.memoryBytes = String(result.memory_bytes ?? 0); // exact, for the benchmark
+  show_report(ui.report, ui.report_more, result.report, state.texts);
+  ui.download_all.disabled = count === 0;
+  ui.print.disabled = count === 0;
+  ui.picture_hint.textContent =
+    summary.sets_per_row === 1
+      ? t('picture_hint', number(summary.deck_size))
+      : t('picture_hint_grouped', number(summary.deck_size), number(summary.sets_per_row));
+  draw_picture(ui.picture, summary, state.texts, picture_colors());
+  picture_words(ui.picture_words, summary, state.texts);
   ui.success.hidden = false;
   render_sets();
 }
 
 function chosen_encoding() {
   const choice = ui.preview_encoding.value;
-  if (choice !== 'guess') return choice;
-  // A sample across the first sets is enough to tell the text apart.
-  const sample = [];
-  let size = 0;
-  for (const set of state.result.sets) {
-    if (size >= 65536) break;
-    const part = set.bytes.subarray(0, 65536 - size);
-    sample.push(part);
-    size += part.length;
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const part of sample) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return guess_encoding(bytes);
+  return choice === 'guess' ? guess_sets_encoding(state.result.sets) : choice;
 }
 
 function render_sets() {
-  const { sets } = state.result;
-  const encoding = chosen_encoding();
+  state.listed = 0;
+  state.encoding = chosen_encoding();
   ui.guessed_encoding.textContent =
-    ui.preview_encoding.value === 'guess' ? `(guessed: ${encoding_label(encoding)})` : '';
-  const items = [];
-  for (const set of sets.slice(0, listed_set_limit)) items.push(render_set(set, encoding));
-  ui.sets.replaceChildren(...items);
-  if (sets.length > listed_set_limit) {
-    ui.sets_more.textContent = `The first ${listed_set_limit} of ${sets.length} sets are listed; Download all (.zip) holds every set file.`;
-    ui.sets_more.hidden = false;
-  }
+    ui.preview_encoding.value === 'guess' ? t('guessed', t(`encoding_${state.encoding}`)) : '';
+  ui.sets.replaceChildren();
+  list_more_sets();
 }
 
-function render_set(set, encoding) {
-  const item = document.createElement('li');
-  const head = document.createElement('div');
-  head.className = 'set_head';
-  const name = document.createElement('span');
-  name.className = 'set_name';
-  name.textContent = set.name;
-  const count = document.createElement('span');
-  count.textContent = plural(count_lines(set.bytes), 'card', 'cards');
-  const download = document.createElement('button');
-  download.type = 'button';
-  download.textContent = `Download ${set.name}`;
-  download.addEventListener('click', () => save_file(set.name, [set.bytes], 'text/plain'));
-  head.append(name, count, download);
-  item.append(head);
-
-  const preview = preview_lines(set.bytes, encoding, preview_line_limit);
-  if (preview.lines.length > 0) {
-    const list = document.createElement('ol');
-    list.className = 'cards';
-    list.setAttribute('aria-label', `Cards of ${set.name}`);
-    // Japanese glyphs differ from Chinese ones in the same code points.
-    if (encoding === 'shift_jis') list.lang = 'ja';
-    for (const line of preview.lines) {
-      const li = document.createElement('li');
-      li.textContent = line;
-      list.append(li);
-    }
-    item.append(list);
+// Lists the next page of sets: the rest wait until asked for.
+function list_more_sets() {
+  const { sets } = state.result;
+  const total = packed_count(sets);
+  const until = Math.min(total, state.listed + view_limits.sets_per_page);
+  const items = [];
+  for (let i = state.listed; i < until; ++i) {
+    items.push(render_set(packed_set(sets, i), state.encoding, state.texts, (set) => save_file(set.name, [set.bytes], 'text/plain')));
   }
-  if (preview.more) {
-    const more = document.createElement('p');
-    more.className = 'hint';
-    more.textContent = `The first ${preview_line_limit} cards are shown; the download holds them all.`;
-    item.append(more);
-  }
-  return item;
+  ui.sets.append(...items);
+  state.listed = until;
+  const { number } = state.texts;
+  ui.sets_more.hidden = until >= total;
+  ui.sets_more.textContent = t('sets_more', number(until), number(total));
+  ui.more_sets.hidden = until >= total;
+  ui.more_sets.textContent = t('more_sets', number(Math.min(view_limits.sets_per_page, total - until)));
 }
 
 function save_file(name, parts, type) {
-  const url = URL.createObjectURL(new Blob(parts, { type }));
+  const url = URL.createObjectURL(parts instanceof Blob ? parts : new Blob(parts, { type }));
   const link = document.createElement('a');
   link.href = url;
   link.download = name;
@@ -435,50 +566,107 @@ function save_file(name, parts, type) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// The .zip is made in a worker: for 100,000 sets it takes the better part
+// of a second.
 function download_all() {
-  if (!state.result) return;
-  const parts = zip_parts(state.result.sets);
-  save_file('cardset_sets.zip', parts, 'application/zip');
+  if (!state.result || state.zip_worker) return;
+  const worker = make_worker();
+  state.zip_worker = worker;
+  ui.download_all.disabled = true;
+  const done = () => {
+    worker.terminate();
+    state.zip_worker = null;
+    ui.download_all.disabled = false;
+  };
+  worker.onmessage = ({ data }) => {
+    done();
+    if (data.type === message_types.zipped) save_file('cardset_sets.zip', data.blob);
+    else show_failure(t('start_failed', t(`step_${data.step ?? failure_steps.zip}`), data.message));
+  };
+  worker.onerror = (error) => {
+    error.preventDefault();
+    done();
+  };
+  worker.postMessage({ type: message_types.zip, sets: state.result.sets });
 }
 
-function repeat_tick() {
-  ui.tick.value = ui.repeat_tick.dataset.tick || '';
-  ui.tick.focus();
+function print_sets() {
+  window.print();
 }
 
-function fill_encodings() {
-  for (const encoding of preview_encodings) {
-    const option = document.createElement('option');
-    option.value = encoding.value;
-    option.textContent = encoding.label;
-    ui.preview_encoding.append(option);
-  }
+// --- dropping files anywhere -----------------------------------------------
+
+function choose_dropped(file) {
+  // A config.txt (or any file named as settings) goes to the settings.
+  const target = /^config\.txt$/i.test(file.name) ? ui.settings_file : ui.deck_file;
+  const transfer = new DataTransfer();
+  transfer.items.add(file);
+  target.files = transfer.files;
+  target.dispatchEvent(new Event('change', { bubbles: true }));
+}
+
+function watch_drops() {
+  let depth = 0;
+  const has_files = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+  document.addEventListener('dragenter', (event) => {
+    if (!has_files(event) || state.worker) return;
+    depth++;
+    ui.drop_overlay.hidden = false;
+  });
+  document.addEventListener('dragleave', () => {
+    depth = Math.max(0, depth - 1);
+    if (depth === 0) ui.drop_overlay.hidden = true;
+  });
+  document.addEventListener('dragover', (event) => {
+    if (has_files(event)) event.preventDefault();
+  });
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    depth = 0;
+    ui.drop_overlay.hidden = true;
+    if (state.worker) return;
+    for (const file of event.dataTransfer?.files ?? []) choose_dropped(file);
+  });
 }
 
 function init() {
-  fill_encodings();
-  ui.form.addEventListener('submit', start_deal);
+  state.core = start_core();
+  const language = pick_language(remembered_language(), navigator.languages);
+  for (const button of document.querySelectorAll('.language')) {
+    button.addEventListener('click', () => set_language(button.dataset.language, true));
+  }
+  ui.deal_form.addEventListener('submit', start_deal);
   ui.cancel.addEventListener('click', cancel_deal);
   ui.download_all.addEventListener('click', download_all);
-  ui.repeat_tick.addEventListener('click', repeat_tick);
+  ui.print.addEventListener('click', print_sets);
+  ui.more_sets.addEventListener('click', list_more_sets);
+  ui.repeat_tick.addEventListener('click', () => {
+    ui.tick.value = ui.repeat_tick.dataset.tick || '';
+    ui.more_settings.open = true;
+    ui.tick.focus();
+  });
   ui.preview_encoding.addEventListener('change', () => {
     if (state.result) render_sets();
   });
+  ui.deck_file.addEventListener('change', deck_changed);
   ui.settings_file.addEventListener('change', read_settings_text);
   ui.clear_settings_file.addEventListener('click', () => {
     ui.settings_file.value = '';
     read_settings_text();
     ui.settings_file.focus();
   });
-  for (const control of [ui.deck_file, ui.draw_probability, ui.cards_per_set, ui.set_count]) {
-    control.addEventListener('input', show_config);
-    control.addEventListener('change', show_config);
-  }
+  for (const key of setting_fields) ui[key].addEventListener('input', show_config);
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' && state.worker) cancel_deal();
   });
-  read_settings_text();
-  ui.status.textContent = 'Choose a deck file, then Deal.';
+  window.addEventListener('beforeprint', () => {
+    if (state.result) render_print(ui.print_sets, state.result.sets, state.encoding, state.texts);
+  });
+  watch_drops();
+  state.status_key = ['status_ready'];
+  set_language(language, false);
+  // Texts are in place: the page is ready for its user.
+  ui.status.dataset.ready = 'true';
 }
 
 init();

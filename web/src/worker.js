@@ -1,36 +1,105 @@
 // Runs the core off the page's thread, so that the page answers while a long
-// deal runs; cancelling ends this worker. One message in, progress and one
-// result out (see the page).
+// deal runs; cancelling ends this worker. Each message is one job: deal,
+// count a deck's cards, or pack the sets into a .zip (message_types says
+// what each carries). The page hands over the module it compiled.
 import { blob_source, open_cardset } from './cardset_core.js';
-import { cardset_wasm_base64 } from './cardset_wasm.js';
+import { failure_steps, message_types } from './protocol.js';
+import { add_draws, make_draw_summary, note_deck_size } from './picture.js';
+import { long_line_finder } from './run_request.js';
+import { zip_parts } from './zip.js';
+import { pack_sets, packed_entries } from './packed_sets.js';
 
-let opened_core = null;
+const reader = new FileReaderSync();
 
-function wasm_bytes() {
-  const text = atob(cardset_wasm_base64);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
+function core_files(files) {
+  return files.map((file) => ({ name: file.name, other_names: file.other_names, source: blob_source(file.blob) }));
 }
 
-self.onmessage = async (event) => {
-  const message = event.data;
-  if (message?.type !== 'deal') return;
-  const started = performance.now();
-  const elapsed_ms = () => Math.round(performance.now() - started);
-  let result;
+// Where the deck's first over-long line is, read from the chosen file.
+function find_long_line(blob) {
+  const finder = long_line_finder();
+  const block = 8 << 20;
   try {
-    opened_core ??= open_cardset(wasm_bytes());
-    const core = await opened_core;
-    result = await core.run({
-      files: message.files.map((file) => ({ name: file.name, source: blob_source(file.blob) })),
-      tick: message.tick,
-      on_progress: (progress) => self.postMessage({ type: 'progress', ...progress, elapsed_ms: elapsed_ms() }),
-    });
-  } catch (error) {
-    self.postMessage({ type: 'error', message: String(error?.message ?? error) });
-    return;
+    for (let at = 0; at < blob.size; at += block) {
+      const bytes = new Uint8Array(reader.readAsArrayBuffer(blob.slice(at, Math.min(blob.size, at + block))));
+      if (finder.add(bytes)) break;
+    }
+  } catch {
+    return null;
   }
-  const buffers = [result.report.buffer, ...result.sets.map((set) => set.bytes.buffer)];
-  self.postMessage({ type: 'done', ...result, elapsed_ms: elapsed_ms() }, buffers);
+  return finder.result();
+}
+
+// What a failed run can tell beyond its cause: the line too long, a name
+// not found, a file changed since it was chosen.
+function failure_details(result, files, deck_index) {
+  const details = { names_not_found: result.names_not_found, read_error: result.read_error };
+  if (result.cause === 'deck_line_too_long' && deck_index >= 0) details.long_line = find_long_line(files[deck_index].blob);
+  return details;
+}
+
+async function deal(message, started) {
+  const elapsed_ms = () => Math.round(performance.now() - started);
+  let step = failure_steps.start;
+  try {
+    const core = await open_cardset(message.module);
+    step = failure_steps.deal;
+    const summary = make_draw_summary(message.set_count);
+    const result = await core.run({
+      files: core_files(message.files),
+      tick: message.tick,
+      on_progress: (progress) =>
+        self.postMessage({ type: message_types.progress, ...progress, elapsed_ms: elapsed_ms() }),
+      on_deck_loaded: (deck_size) => note_deck_size(summary, deck_size),
+      on_cards_drawn: (first_set, cards, set_ends) => add_draws(summary, first_set, cards, set_ends),
+    });
+    step = failure_steps.collect;
+    const sets = pack_sets(result.sets);
+    const details = result.cause === 'none' ? {} : failure_details(result, message.files, message.deck_index);
+    self.postMessage(
+      {
+        type: message_types.dealt,
+        status: result.status,
+        cause: result.cause,
+        tick: result.tick,
+        report: result.report,
+        sets,
+        summary,
+        memory_bytes: result.memory_bytes,
+        ...details,
+        elapsed_ms: elapsed_ms(),
+      },
+      [result.report.buffer, sets.bytes.buffer, sets.ends.buffer, summary.counts.buffer],
+    );
+  } catch (error) {
+    self.postMessage({ type: message_types.failed, step, message: String(error?.message ?? error) });
+  }
+}
+
+async function count(message) {
+  try {
+    const core = await open_cardset(message.module);
+    const counted = await core.count_cards({ files: core_files(message.files) });
+    if (counted.cause === 'deck_line_too_long') counted.long_line = find_long_line(message.files[message.deck_index].blob);
+    self.postMessage({ type: message_types.counted, ...counted });
+  } catch (error) {
+    self.postMessage({ type: message_types.failed, step: failure_steps.count, message: String(error?.message ?? error) });
+  }
+}
+
+function zip(message) {
+  try {
+    const blob = new Blob(zip_parts(packed_entries(message.sets)), { type: 'application/zip' });
+    self.postMessage({ type: message_types.zipped, blob });
+  } catch (error) {
+    self.postMessage({ type: message_types.failed, step: failure_steps.zip, message: String(error?.message ?? error) });
+  }
+}
+
+self.onmessage = (event) => {
+  const message = event.data;
+  const started = performance.now();
+  if (message?.type === message_types.deal) deal(message, started);
+  else if (message?.type === message_types.count) count(message);
+  else if (message?.type === message_types.zip) zip(message);
 };

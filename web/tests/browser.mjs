@@ -9,6 +9,11 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { native_folder_run } from './native.mjs';
+import { make_texts } from '../src/language.js';
+
+// The page's texts in a language, as the tests find controls by them.
+export const texts_of = (language) => make_texts(language);
+export const locales = { en: 'en-US', ja: 'ja-JP' };
 
 export const repo_dir = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const build_dir = resolve(process.env.CARDSET_WEB_BUILD ?? join(repo_dir, 'build', 'web'));
@@ -69,20 +74,35 @@ export async function open_page(context, url) {
   });
   page.on('pageerror', (error) => record.page_errors.push(String(error)));
   await page.goto(url);
-  // The status line changes once the page's scripts have started.
-  await page.getByRole('status').filter({ hasText: 'Choose a deck file, then Deal.' }).waitFor();
+  // The page marks its status once its scripts have put its texts in place.
+  await page.locator('#status[data-ready="true"]').waitFor();
   return { page, record };
 }
 
+// The texts of the language the page shows.
+export async function page_texts(page) {
+  return texts_of(await page.evaluate(() => document.documentElement.lang));
+}
+
+// Opens the fold that holds the settings file and the tick.
+async function open_more(page, t) {
+  const more = page.locator('#more_settings');
+  if (!(await more.evaluate((e) => e.open))) await page.getByText(t.text('more_settings'), { exact: true }).click();
+}
+
 // Fills the form; deck is {name, bytes} or a path. Fields left out keep
-// what the page holds.
+// what the page holds. Controls are found by their names in the page's
+// language.
 export async function fill_form(page, { deck, settings, draw_probability, cards_per_set, set_count, tick }) {
-  if (deck) await page.getByLabel('Deck file', { exact: true }).setInputFiles(file_payload(deck));
-  if (settings) await page.getByLabel('Settings file', { exact: true }).setInputFiles(file_payload(settings));
-  if (draw_probability !== undefined) await page.getByLabel('Draw probability', { exact: true }).fill(draw_probability);
-  if (cards_per_set !== undefined) await page.getByLabel('Cards per set', { exact: true }).fill(cards_per_set);
-  if (set_count !== undefined) await page.getByLabel('Number of sets', { exact: true }).fill(set_count);
-  if (tick !== undefined) await page.getByLabel('Tick', { exact: true }).fill(String(tick));
+  const t = await page_texts(page);
+  const field = (key) => page.getByLabel(t.text(key), { exact: true });
+  if (deck) await field('deck_file').setInputFiles(file_payload(deck));
+  if (settings || tick !== undefined) await open_more(page, t);
+  if (settings) await field('settings_file').setInputFiles(file_payload(settings));
+  if (draw_probability !== undefined) await field('draw_probability').fill(draw_probability);
+  if (cards_per_set !== undefined) await field('cards_per_set').fill(cards_per_set);
+  if (set_count !== undefined) await field('set_count').fill(set_count);
+  if (tick !== undefined) await field('tick').fill(String(tick));
 }
 
 function file_payload(file) {
@@ -90,18 +110,12 @@ function file_payload(file) {
   return { name: file.name, mimeType: 'text/plain', buffer: Buffer.from(file.bytes) };
 }
 
-// Clicks Deal and waits for the run to end: success, failure or error.
+// Clicks Deal and waits for the run to end: 'dealt', 'failed' or 'cancelled'.
 export async function deal(page) {
-  await page.getByRole('button', { name: 'Deal', exact: true }).click();
-  await page.waitForFunction(
-    () => {
-      const status = document.getElementById('status').textContent;
-      return /^(Dealt|The run failed|Cancelled)/.test(status);
-    },
-    null,
-    { timeout: 120000 },
-  );
-  return page.locator('#status').textContent();
+  const t = await page_texts(page);
+  await page.getByRole('button', { name: t.text('deal'), exact: true }).click();
+  await page.locator('#status:not([data-outcome=""])').waitFor({ timeout: 120000 });
+  return page.locator('#status').getAttribute('data-outcome');
 }
 
 export async function download_bytes(page, click) {
