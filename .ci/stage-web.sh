@@ -26,7 +26,7 @@ echo "web: module of $wasm_bytes bytes, unit tests passed under node, in $((SECO
 native_reference
 
 started=$SECONDS
-say "the page's packages (npm ci in web/; playwright-core, no browser download)"
+say "the page's packages (npm ci in web/; playwright-core and axe-core, no browser download)"
 quiet build/web/npm.log bash -c 'cd web && npm ci --no-audit --no-fund'
 say "core, page and browser tests (about 2 minutes; log in build/web/tests.log)"
 status=0
@@ -56,6 +56,14 @@ import sys, zipfile
 archive = zipfile.ZipFile(sys.argv[1])
 top = sys.argv[1].rsplit("/", 1)[-1][: -len(".zip")]
 assert archive.read(top + "/cardset.html") == open("build/web/cardset.html", "rb").read()
+english = archive.read(top + "/README.txt")
+japanese = archive.read(top + "/README.ja.txt")
+# Each read-me names the other; the Japanese one as Notepad opens it: the
+# UTF-8 mark, CR LF only, and Japanese text.
+assert b"README.ja.txt" in english and b"README.txt" in japanese
+assert japanese.startswith(b"\xef\xbb\xbf"), "README.ja.txt lacks the UTF-8 mark"
+assert b"\r\n" in japanese and b"\n" not in japanese.replace(b"\r\n", b"") and b"\r" not in japanese.replace(b"\r\n", b""), "README.ja.txt: a line end other than CR LF"
+assert sum(0x3040 <= ord(c) <= 0x9fff for c in japanese.decode("utf-8-sig")) > 300, "README.ja.txt holds little Japanese"
 print(" ".join(sorted(archive.namelist())))
 PY
 ) || status=$?

@@ -47,7 +47,7 @@ try {
   const status = await deal(page);
   const seconds = (performance.now() - started) / 1000;
   clearInterval(sampler);
-  if (!status.startsWith('Dealt')) throw new Error(`the deal failed: ${status}`);
+  if (status !== 'dealt') throw new Error(`the deal failed: ${await page.locator('#failure').textContent()}`);
   const memory = Number(await page.locator('#status').getAttribute('data-memory-bytes'));
   const mb = (n) => `${(n / 1e6).toFixed(0)} MB`;
   console.log(`deck ${deck}: ${mb(deck_bytes)}, 10^8 lines; 20 sets of 1000 at 0.001`);

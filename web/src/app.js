@@ -35,7 +35,7 @@ const ui = Object.fromEntries(
     'config_note', 'config_text', 'status', 'progress_box', 'progress_bar', 'progress_text', 'failure', 'run_facts',
     'tick_used', 'repeat_tick', 'run_config', 'success', 'download_all', 'print', 'picture', 'picture_hint',
     'picture_words', 'report', 'report_more', 'preview_encoding', 'guessed_encoding', 'sets', 'sets_more',
-    'more_sets', 'print_sets', 'drop_overlay',
+    'more_sets', 'print_sets', 'drop_overlay', 'use_reach', 'axis_first', 'axis_last',
   ].map((id) => [id, el(id)]),
 );
 
@@ -157,6 +157,7 @@ function run_files(config_blob) {
 function show_deck_note() {
   const deck = deck_chosen();
   const note = state.deck_note;
+  ui.use_reach.hidden = true;
   if (!deck || !note) ui.deck_note.textContent = t('deck_note_empty');
   else if (note.kind === 'utf16') ui.deck_note.textContent = t('deck_utf16', deck.name);
   else if (note.kind === 'counting') ui.deck_note.textContent = t('deck_counting', deck.name);
@@ -164,9 +165,16 @@ function show_deck_note() {
   else {
     let text = t('deck_counted', deck.name, state.texts.number(note.cards), state.texts.size(deck.size));
     const per_set = Number(state.read?.cards_per_set);
-    if (note.cards > 0 && per_set > 0) {
-      const reach = Math.min(1, per_set / note.cards);
-      text += ' ' + t('deck_reach', reach.toPrecision(2).replace(/\.?0+$/, '').replace(/\.?0+e/, 'e'));
+    // Every set starts at the first card and reaches about cards per set ÷
+    // probability cards down: the probability that spans the whole deck.
+    if (note.cards > 0 && per_set > 0 && per_set < note.cards) {
+      const reach = Number((per_set / note.cards).toPrecision(2)).toString();
+      text += ' ' + t('deck_reach', reach);
+      if (!settings_chosen() && ui.draw_probability.value.trim() !== reach) {
+        ui.use_reach.textContent = t('use_reach', reach);
+        ui.use_reach.dataset.value = reach;
+        ui.use_reach.hidden = false;
+      }
     }
     ui.deck_note.textContent = text;
   }
@@ -335,6 +343,13 @@ async function start_deal(event) {
   const tick = parse_tick(ui.tick.value, performance.now());
   if (tick === null) return show_input_error(t('tick_invalid'), ui.tick);
 
+  // The deck's count would load it a second time beside the run.
+  if (state.count_worker) {
+    state.count_worker.terminate();
+    state.count_worker = null;
+    state.deck_note = null;
+    show_deck_note();
+  }
   const config = settings ? state.settings_text : config_of_fields();
   const { files, deck_index } = run_files(settings ?? new Blob([config]));
   clear_result();
@@ -435,6 +450,8 @@ function on_worker_message(data) {
     return focus_outcome(ui.failure);
   }
   state.result = { ...data, config: run.config, elapsed };
+  if (deck_chosen() && data.summary.deck_size > 0) state.deck_note = { kind: 'counted', cards: data.summary.deck_size };
+  show_deck_note();
   show_result();
   focus_outcome(ui.status);
 }
@@ -516,6 +533,8 @@ function show_result() {
       ? t('picture_hint', number(summary.deck_size))
       : t('picture_hint_grouped', number(summary.deck_size), number(summary.sets_per_row));
   draw_picture(ui.picture, summary, state.texts, picture_colors());
+  ui.axis_first.textContent = t('axis_first');
+  ui.axis_last.textContent = t('axis_last', number(summary.deck_size));
   picture_words(ui.picture_words, summary, state.texts);
   ui.success.hidden = false;
   render_sets();
@@ -581,13 +600,22 @@ function download_all() {
   worker.onmessage = ({ data }) => {
     done();
     if (data.type === message_types.zipped) save_file('cardset_sets.zip', data.blob);
-    else show_failure(t('start_failed', t(`step_${data.step ?? failure_steps.zip}`), data.message));
+    else show_zip_failure(data.message);
   };
   worker.onerror = (error) => {
     error.preventDefault();
     done();
+    show_zip_failure(error.message ?? '');
   };
   worker.postMessage({ type: message_types.zip, sets: state.result.sets });
+}
+
+// The sets stay dealt and downloadable one by one; only the .zip failed.
+function show_zip_failure(message) {
+  const why = document.createElement('p');
+  why.textContent = t('start_failed', t(`step_${failure_steps.zip}`), message);
+  ui.failure.replaceChildren(why);
+  ui.failure.hidden = false;
 }
 
 function print_sets() {
@@ -640,6 +668,11 @@ function init() {
   ui.download_all.addEventListener('click', download_all);
   ui.print.addEventListener('click', print_sets);
   ui.more_sets.addEventListener('click', list_more_sets);
+  ui.use_reach.addEventListener('click', () => {
+    ui.draw_probability.value = ui.use_reach.dataset.value;
+    show_config();
+    ui.draw_probability.focus();
+  });
   ui.repeat_tick.addEventListener('click', () => {
     ui.tick.value = ui.repeat_tick.dataset.tick || '';
     ui.more_settings.open = true;
@@ -656,6 +689,7 @@ function init() {
     ui.settings_file.focus();
   });
   for (const key of setting_fields) ui[key].addEventListener('input', show_config);
+  ui.tick.addEventListener('input', clear_input_error);
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' && state.worker) cancel_deal();
   });

@@ -8,7 +8,14 @@ import { encode_shift_jis } from './shift_jis.js';
 // The bytes config.txt separates its values by (white space in its sense):
 // tab, LF, VT, FF, CR and space.
 export const config_blank = /[\t\n\v\f\r ]/;
-const config_blanks = /[\t\n\v\f\r ]/g;
+const config_blanks = new RegExp(config_blank.source, 'g');
+const config_blanks_around = new RegExp(`^${config_blank.source}+|${config_blank.source}+$`, 'g');
+
+// Text without the blanks config.txt would skip around a value (an
+// ideographic space, say, is no blank there).
+export function trim_config_blanks(text) {
+  return text.replace(config_blanks_around, '');
+}
 
 // The settings the form holds, in config.txt's order after the deck's name.
 export const setting_fields = ['draw_probability', 'cards_per_set', 'set_count'];
@@ -79,16 +86,16 @@ export function check_fields(deck_name, fields, read) {
     const bytes = utf8_encoder.encode(text);
     const start = at;
     at += bytes.length + 1;
-    if (text.trim() === '') return { field, kind: 'empty', text };
+    if (trim_config_blanks(text) === '') return { field, kind: 'empty', text };
     if (read.fields_read < i + 2) return { field, kind: 'invalid', text };
     // The value's end, within this field's bytes; white space after it is
     // no part of any value.
     const end = read.field_ends[i + 1] - start;
     const after = utf8_decoder.decode(bytes.subarray(Math.max(0, end)));
     if (end > bytes.length || end < 0) return { field, kind: 'invalid', text };
-    if (after.trim() !== '') {
-      const read_as = utf8_decoder.decode(bytes.subarray(0, end)).trim();
-      return { field, kind: 'split', text, read_as, rest: after.trim(), next_field: setting_fields[i + 1] ?? null };
+    if (trim_config_blanks(after) !== '') {
+      const read_as = trim_config_blanks(utf8_decoder.decode(bytes.subarray(0, end)));
+      return { field, kind: 'split', text, read_as, rest: trim_config_blanks(after), next_field: setting_fields[i + 1] ?? null };
     }
   }
   return null;

@@ -13,6 +13,9 @@ export const texts_en = {
   deck_counted: (name, cards, size) => `${name}: ${cards} cards, ${size}.`,
   deck_reach: (probability) =>
     `Every set starts at the first card: for sets from the whole deck, take a draw probability of about ${probability} (cards per set ÷ cards).`,
+  use_reach: (probability) => `Use ${probability}`,
+  axis_first: 'card 1',
+  axis_last: (cards) => `card ${cards}`,
   deck_count_failed: (name, why) => `${name}: ${why}`,
   deck_utf16: (name) =>
     `${name} is UTF-16 text (Notepad's "Unicode"), which cardset cannot read: every second byte would end a card. Save it again as ANSI, Shift_JIS or UTF-8 (in Notepad: Save As, then Encoding), and choose it again.`,

@@ -12,6 +12,9 @@ export const texts_ja = {
   deck_counted: (name, cards, size) => `${name}：カード ${cards} 枚、${size}。`,
   deck_reach: (probability) =>
     `どのセットも最初のカードから配り始めます。デッキ全体から配るには、引く確率をおよそ ${probability}（1セットの枚数 ÷ カードの枚数）にしてください。`,
+  use_reach: (probability) => `${probability} にする`,
+  axis_first: '1 枚目',
+  axis_last: (cards) => `${cards} 枚目`,
   deck_count_failed: (name, why) => `${name}：${why}`,
   deck_utf16: (name) =>
     `${name} は UTF-16（メモ帳の「Unicode」）のテキストなので、cardset では読めません（1バイトおきにカードが切れてしまいます）。メモ帳の「名前を付けて保存」で文字コードを ANSI、Shift_JIS または UTF-8 にして保存し直し、もう一度選んでください。`,

@@ -653,6 +653,9 @@ test('a deck or a config.txt dropped anywhere on the page is chosen', () =>
     };
     await drop('words.txt', english.deck.bytes);
     await page.getByText(t.text('deck_counted', 'words.txt', t.number(315), t.size(english.deck.bytes.length)), { exact: false }).waitFor();
+    // The count says which probability reaches the whole deck, and sets it.
+    await page.getByRole('button', { name: t.text('use_reach', '0.032'), exact: true }).click();
+    assert.equal(await page.getByLabel(t.text('draw_probability'), { exact: true }).inputValue(), '0.032');
     await drop('config.txt', Buffer.from('words.txt 1 3 2\n'));
     await page.getByText(t.text('values_note', '1', '3', '2')).waitFor();
     assert.equal(await deal(page), 'dealt');
@@ -668,6 +671,7 @@ describe('the first screen holds the deck, the settings and Deal', () => {
           async (page) => {
             const t = await page_texts(page);
             await fill_form(page, { deck: english.deck });
+            await page.locator('#deck_note').filter({ hasText: /\d/ }).waitFor();
             for (const key of ['deck_file', 'draw_probability', 'cards_per_set', 'set_count']) {
               const box = await page.getByLabel(t.text(key), { exact: true }).boundingBox();
               assert.ok(box.y + box.height <= viewport.height, `${key} below the fold`);

@@ -98,6 +98,13 @@ test("a field is read whole as its value, or the page says how it would be read"
       { fields_read: 4, field_ends: [9, 13, 16, 19] },
       { field: 'set_count', kind: 'split', text: '5 1', read_as: '5', rest: '1', next_field: null },
     ],
+    // An ideographic space is no blank to config.txt: it would be the next value.
+    [
+      'an ideographic space after a value',
+      fields('0.5', '10\u3000', '5'),
+      { fields_read: 3, field_ends: [9, 13, 16, 0] },
+      { field: 'cards_per_set', kind: 'split', text: '10\u3000', read_as: '10', rest: '\u3000', next_field: 'set_count' },
+    ],
     ['a word', fields('half', '10', '5'), { fields_read: 1, field_ends: [9, 0, 0, 0] }, { field: 'draw_probability', kind: 'invalid', text: 'half' }],
     // Empty, the field would take the next line's value.
     ['empty', fields('0.5', '', '5'), { fields_read: 3, field_ends: [9, 13, 16, 0] }, { field: 'cards_per_set', kind: 'empty', text: '' }],
