@@ -5,7 +5,7 @@
 import { cardset_wasm_base64 } from './cardset_wasm.js';
 import { open_cardset } from './cardset_core.js';
 import { guess_encoding, preview_encodings } from './decode.js';
-import { make_texts, pick_language } from './language.js';
+import { language_tables, make_texts, pick_language } from './language.js';
 import { packed_count, packed_set } from './packed_sets.js';
 import { failure_steps, message_types } from './protocol.js';
 import {
@@ -70,6 +70,8 @@ function set_language(language, remember) {
   for (const node of document.querySelectorAll('[data-text]')) node.textContent = t(node.dataset.text);
   for (const node of document.querySelectorAll('[data-label]')) node.setAttribute('aria-label', t(node.dataset.label));
   for (const button of document.querySelectorAll('.language')) {
+    // Each language is named in itself, from its own table.
+    button.textContent = language_tables[button.dataset.language].language_name;
     button.setAttribute('aria-pressed', String(button.dataset.language === language));
   }
   ui.preview_encoding.replaceChildren(
