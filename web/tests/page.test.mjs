@@ -611,8 +611,11 @@ for (const language of ['en', 'ja']) {
         const chooser = await chooser_opened;
         await chooser.setFiles({ name: 'words.txt', mimeType: 'text/plain', buffer: english.deck.bytes });
         for (const [key, text] of [['draw_probability', '0.5'], ['cards_per_set', '10'], ['set_count', '5']]) {
-          await page.keyboard.press('Tab');
-          assert.equal(await focused(page.getByLabel(t.text(key), { exact: true })), true, `Tab reaches ${key}`);
+          // Once the deck is counted, a button to take the probability that
+          // reaches the whole deck stands between the deck and its fields.
+          const field = page.getByLabel(t.text(key), { exact: true });
+          for (let i = 0; i < 2 && !(await focused(field)); i++) await page.keyboard.press('Tab');
+          assert.equal(await focused(field), true, `Tab reaches ${key}`);
           await page.keyboard.press('ControlOrMeta+A');
           await page.keyboard.type(text);
         }
