@@ -21,6 +21,9 @@ export function draw_picture(canvas, summary, texts, colors) {
   const row_height = Math.max(2, Math.min(14, Math.floor(320 / Math.max(1, rows))));
   canvas.width = bins;
   canvas.height = Math.max(1, rows * row_height);
+  // Shown as wide as the page and no taller than about half a screen,
+  // whatever the rows' count.
+  canvas.style.height = `${Math.min(320, Math.max(48, rows * 12))}px`;
   const context = canvas.getContext('2d');
   context.fillStyle = colors.background;
   context.fillRect(0, 0, canvas.width, canvas.height);
