@@ -98,9 +98,10 @@ function wasi_imports(get_memory) {
 
 // One run's files and output, seen from the module's imports. files:
 // [{name, source, other_names}], other_names being further names (as bytes)
-// the same file answers to.
+// the same file answers to; any_name, a source that answers to any other
+// name but config.txt (a deck given without its name).
 class run_host {
-  constructor(files, { on_progress, on_deck_loaded, on_cards_drawn } = {}) {
+  constructor(files, { on_progress, on_deck_loaded, on_cards_drawn, any_name } = {}) {
     this.inputs = new Map();
     for (const file of files) {
       this.inputs.set(name_key(utf8.encode(file.name)), file.source);
@@ -109,6 +110,7 @@ class run_host {
         if (!this.inputs.has(key)) this.inputs.set(key, file.source);
       }
     }
+    this.any_name = any_name;
     this.outputs = new Map(); // key -> {name, chunks, size}, in the order first created
     this.open = new Map();
     this.next_handle = 3;
@@ -150,7 +152,8 @@ class run_host {
         const key = name_key(name);
         // A file written earlier in the run reads back as written.
         const written = this.outputs.get(key);
-        const source = written ? bytes_source(concatenate(written.chunks, written.size)) : this.inputs.get(key);
+        let source = written ? bytes_source(concatenate(written.chunks, written.size)) : this.inputs.get(key);
+        if (!source && this.any_name && key !== 'config.txt') source = this.any_name;
         if (!source) {
           this.names_not_found.push(name.slice());
           return -1;
@@ -295,9 +298,10 @@ export async function open_cardset(wasm) {
     // files: [{name, source, other_names}], tick: the run's tick count
     // (taken as unsigned 32 bits), on_progress({bytes_read, sets_written}) a
     // few times a second, on_deck_loaded(deck_size) and
-    // on_cards_drawn(first_set, cards, set_ends) as the run tells them.
-    async run({ files, tick, on_progress, on_deck_loaded, on_cards_drawn }) {
-      const host = new run_host(files, { on_progress, on_deck_loaded, on_cards_drawn });
+    // on_cards_drawn(first_set, cards, set_ends) as the run tells them;
+    // any_name, a source that answers to any name no file has.
+    async run({ files, tick, on_progress, on_deck_loaded, on_cards_drawn, any_name }) {
+      const host = new run_host(files, { on_progress, on_deck_loaded, on_cards_drawn, any_name });
       const ticks = Number(tick) >>> 0;
       const cause = cause_of(host, await call(host, 'cardset_run', ticks));
       const succeeded = cause === 'none';
