@@ -106,10 +106,14 @@ function show_status(key, ...values) {
 
 // The module, compiled once per page; runs get it in their worker.
 function start_core() {
+  const started = performance.now();
   const text = atob(cardset_wasm_base64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return open_cardset(bytes);
+  return open_cardset(bytes).then((core) => {
+    ui.status.dataset.compileMs = String(Math.round(performance.now() - started));
+    return core;
+  });
 }
 
 // The single-file build carries the worker's source in the page; served from
@@ -127,6 +131,22 @@ function make_worker() {
     return new Worker(worker_url);
   }
   return new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+}
+
+// A worker started ahead, with the module started in it, for the next run:
+// a worker and an instance take a good part of a small run's time.
+function take_worker() {
+  const worker = state.spare_worker ?? make_worker();
+  state.spare_worker = null;
+  return worker;
+}
+
+async function prepare_spare_worker() {
+  if (state.spare_worker) return;
+  const worker = make_worker();
+  state.spare_worker = worker;
+  const core = await state.core;
+  worker.postMessage({ type: message_types.prepare, module: core.module });
 }
 
 const deck_chosen = () => ui.deck_file.files[0];
@@ -363,7 +383,7 @@ async function start_deal(event) {
     started: performance.now(),
     set_count: state.read?.fields_read === 4 ? state.read.set_count : 0,
   };
-  const worker = make_worker();
+  const worker = take_worker();
   state.worker = worker;
   worker.onmessage = ({ data }) => {
     if (state.worker === worker) on_worker_message(data);
@@ -378,6 +398,7 @@ async function start_deal(event) {
   set_running(true);
   update_progress({ bytes_read: 0, sets_written: 0, elapsed_ms: 0 });
   const core = await state.core;
+  state.run.posted = performance.now();
   worker.postMessage({
     type: message_types.deal,
     module: core.module,
@@ -421,6 +442,7 @@ function finish_run() {
   state.worker?.terminate();
   state.worker = null;
   set_running(false);
+  prepare_spare_worker();
 }
 
 function cancel_deal() {
@@ -452,10 +474,23 @@ function on_worker_message(data) {
     return focus_outcome(ui.failure);
   }
   state.result = { ...data, config: run.config, elapsed };
+  const received = performance.now();
   if (deck_chosen() && data.summary.deck_size > 0) state.deck_note = { kind: 'counted', cards: data.summary.deck_size };
   show_deck_note();
   show_result();
   focus_outcome(ui.status);
+  // Where the run's time went, for the benchmark: the worker's steps, the
+  // trip to the page, and drawing the result.
+  const since_deal = (time) => Math.round(time - performance.timeOrigin - run.started);
+  ui.status.dataset.steps = JSON.stringify({
+    post: Math.round(run.posted - run.started),
+    start: since_deal(data.steps.start),
+    load: since_deal(data.steps.load ?? data.steps.start),
+    deal: since_deal(data.steps.deal ?? data.steps.start),
+    collect: since_deal(data.steps.collect),
+    receive: Math.round(received - run.started),
+    render: Math.round(performance.now() - run.started),
+  });
 }
 
 function decode_name(bytes) {
@@ -701,6 +736,7 @@ function init() {
   watch_drops();
   state.status_key = ['status_ready'];
   set_language(language, false);
+  prepare_spare_worker();
   // Texts are in place: the page is ready for its user.
   ui.status.dataset.ready = 'true';
 }

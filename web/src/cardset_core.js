@@ -295,6 +295,15 @@ export async function open_cardset(wasm) {
   return {
     module,
 
+    // Starts an instance now, so that the first run need not wait for one.
+    async ready() {
+      if (!instance) {
+        starting ??= fresh_instance();
+        instance = await starting;
+        starting = null;
+      }
+    },
+
     // files: [{name, source, other_names}], tick: the run's tick count
     // (taken as unsigned 32 bits), on_progress({bytes_read, sets_written}) a
     // few times a second, on_deck_loaded(deck_size) and

@@ -2,6 +2,7 @@
 // spells a type of its own. A failure names the step it happened in.
 export const message_types = Object.freeze({
   // page -> worker
+  prepare: 'prepare', // {module}: start the module now, for the deal to come
   deal: 'deal', // {module, files, tick}
   count: 'count', // {module, files}
   zip: 'zip', // {names, bytes, ends}

@@ -38,21 +38,42 @@ function failure_details(result, files, deck_index) {
   return details;
 }
 
+// The core of this worker, started by prepare or by the deal itself.
+let prepared = null;
+function core_for(module) {
+  prepared ??= open_cardset(module).then(async (core) => {
+    await core.ready();
+    return core;
+  });
+  return prepared;
+}
+
 async function deal(message, started) {
   const elapsed_ms = () => Math.round(performance.now() - started);
+  // When each step ended, on the clock page and worker share, for the
+  // benchmark.
+  const steps = {};
+  const step_done = (name) => (steps[name] = performance.timeOrigin + performance.now());
   let step = failure_steps.start;
   try {
-    const core = await open_cardset(message.module);
+    const core = await core_for(message.module);
+    step_done('start');
     step = failure_steps.deal;
     const summary = make_draw_summary(message.set_count);
+    let loaded = false;
     const result = await core.run({
       files: core_files(message.files),
       tick: message.tick,
       on_progress: (progress) =>
         self.postMessage({ type: message_types.progress, ...progress, elapsed_ms: elapsed_ms() }),
-      on_deck_loaded: (deck_size) => note_deck_size(summary, deck_size),
+      on_deck_loaded: (deck_size) => {
+        note_deck_size(summary, deck_size);
+        loaded = true;
+        step_done('load');
+      },
       on_cards_drawn: (first_set, cards, set_ends) => add_draws(summary, first_set, cards, set_ends),
     });
+    if (loaded) step_done('deal');
     step = failure_steps.collect;
     const sets = pack_sets(result.sets);
     const details = result.cause === 'none' ? {} : failure_details(result, message.files, message.deck_index);
@@ -68,6 +89,7 @@ async function deal(message, started) {
         memory_bytes: result.memory_bytes,
         ...details,
         elapsed_ms: elapsed_ms(),
+        steps: { ...steps, collect: step_done('collect') },
       },
       [result.report.buffer, sets.bytes.buffer, sets.ends.buffer, summary.counts.buffer],
     );
@@ -99,7 +121,8 @@ function zip(message) {
 self.onmessage = (event) => {
   const message = event.data;
   const started = performance.now();
-  if (message?.type === message_types.deal) deal(message, started);
+  if (message?.type === message_types.prepare) core_for(message.module).catch(() => {});
+  else if (message?.type === message_types.deal) deal(message, started);
   else if (message?.type === message_types.count) count(message);
   else if (message?.type === message_types.zip) zip(message);
 };

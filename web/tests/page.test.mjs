@@ -69,9 +69,10 @@ const targets = {
 // Opens the page in a fresh context and, after the test, checks that it
 // logged no error (CSP violations show there) and asked only for its own
 // files: nothing left the machine.
-async function with_page(target, body, { allowed_console = [], language = 'en', context_options = {} } = {}) {
+async function with_page(target, body, { allowed_console = [], language = 'en', context_options = {}, init_script } = {}) {
   // The single file must work with no network at all.
   const context = await browser.newContext({ offline: target === 'file', locale: locales[language], ...context_options });
+  if (init_script) await context.addInitScript(...init_script);
   const base = targets[target]();
   try {
     const { page, record } = await open_page(context, base);
@@ -286,23 +287,25 @@ describe('results from a stand-in worker', () => {
     },
   ];
   for (const c of cases) {
+    // The worker's source is replaced before the page's script starts one.
+    const source =
+      `const message = ${JSON.stringify(c.message)};\n` +
+      'self.onmessage = (event) => { if (event.data.type === "deal") self.postMessage(message); };\n';
+    const stand_in = (text) =>
+      document.addEventListener('readystatechange', () => {
+        if (document.readyState === 'interactive') document.getElementById('worker-source').textContent = text;
+      });
     test(c.what, () =>
       with_page(
         'file',
         async (page) => {
           const t = await page_texts(page);
-          const source =
-            `const message = ${JSON.stringify(c.message)};\n` +
-            'self.onmessage = (event) => { if (event.data.type === "deal") self.postMessage(message); };\n';
-          await page.locator('#worker-source').evaluate((script, text) => {
-            script.textContent = text;
-          }, source);
           await fill_form(page, { deck: english.deck });
           assert.equal(await deal(page), 'failed');
           for (const text of c.alert(t)) assert.equal(await page.getByRole('alert').filter({ hasText: text }).count(), 1, text);
           assert.equal(await page.getByRole('button', { name: t.text('download_all') }).isVisible(), false);
         },
-        { language: c.language },
+        { language: c.language, init_script: [stand_in, source] },
       ),
     );
   }
