@@ -14,7 +14,7 @@ const before = process.cpuUsage();
 const result = await core.run({ files, tick: Number(tick) });
 const used = process.cpuUsage(before);
 if (result.cause !== 'none') {
-  console.error(`the run failed: ${result.words}`);
+  console.error(`the run failed: ${result.cause}`);
   process.exit(1);
 }
 console.log(`run_cpu_ms ${((used.user + used.system) / 1000).toFixed(1)} memory_bytes ${result.memory_bytes}`);

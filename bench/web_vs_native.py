@@ -2,14 +2,15 @@
 """The WebAssembly core under node against the native build, in CPU time.
 
   bench/web_vs_native.py --native build/default/tests/cardset_fixed_tick \
-                         --module build/web/cardset.wasm [--runs 5]
+                         --module build/web/cardset_simd128.wasm [--lines 1000000] [--runs 5]
 
-Deals 20 sets of 1000 at draw probability 0.001 from a deck of 10^6 lines
-(seq 1 1000000), the native entry and node in turn, each run several times.
+Deals 20 sets of 1000 at draw probability 0.001 from a deck of --lines lines
+(seq 1 N), the native entry and node in turn, each run several times.
 Prints each side's best and spread of CPU time (user + system, the whole
 process: node's start and the module's compilation included), the run alone
-for the module, and the ratios. The goal is a module at most 3 times the
-native CPU time.
+for the module, and the ratios. The goal is a module at most 1.5 times the
+native CPU time for the run alone (build/web/cardset.wasm is the module
+without SIMD, for comparison).
 """
 
 import argparse
@@ -33,6 +34,7 @@ def main():
     parser.add_argument("--native", required=True)
     parser.add_argument("--module", required=True)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--lines", type=int, default=1000000)
     parser.add_argument("--tick", type=int, default=20261212)
     args = parser.parse_args()
     here = os.path.dirname(os.path.abspath(__file__))
@@ -40,7 +42,8 @@ def main():
         deck, run_dir = os.path.join(work, "deck"), os.path.join(work, "run")
         os.mkdir(deck)
         with open(os.path.join(deck, "seq.txt"), "w") as f:
-            f.write("".join(f"{i}\n" for i in range(1, 1000001)))
+            for start in range(1, args.lines + 1, 1000000):
+                f.write("".join(f"{i}\n" for i in range(start, min(args.lines, start + 999999) + 1)))
         with open(os.path.join(deck, "config.txt"), "w") as f:
             f.write("seq.txt 0.001 1000 20\n")
         native, module, module_run, memory = [], [], [], 0
@@ -65,11 +68,11 @@ def main():
         print(f"{name:<34} best {best * 1000:8.1f} ms   spread {(max(times) - best) * 1000:7.1f} ms")
         return best
 
-    print(f"10^6-line deck, 0.001, 20 sets of 1000; {args.runs} runs each, in turn (CPU time)")
+    print(f"{args.lines}-line deck, 0.001, 20 sets of 1000; {args.runs} runs each, in turn (CPU time)")
     n = show("native cardset_fixed_tick", native)
     m = show("module under node, whole process", module)
     r = show("module under node, the run alone", module_run)
-    print(f"ratio, whole process: {m / n:.2f}x   the run alone: {r / n:.2f}x   (goal: at most 3x)")
+    print(f"ratio, whole process: {m / n:.2f}x   the run alone: {r / n:.2f}x   (goal for the run alone: at most 1.5x)")
     print(f"module memory after the run: {memory / 1e6:.1f} MB")
     return 0
 

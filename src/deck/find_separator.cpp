@@ -22,6 +22,10 @@ std::size_t find_separator(kernel_set kernels, const char* bytes, std::size_t co
     case kernel_set::sse2:
       return find_separator_sse2(bytes, count, nth);
 #endif
+#if defined(CARDSET_WASM_KERNELS)
+    case kernel_set::simd128:
+      return find_separator_simd128(bytes, count, nth);
+#endif
     default:
       return find_separator_plain(bytes, count, nth);
   }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Finding a card's text: counting separators (card_separator, deck.h) over
-// the texts. The plain loop is the definition; the SSE2 and AVX2 versions,
-// each in a file of its own, must equal it.
+// the texts. The plain loop is the definition; the SSE2, AVX2 and
+// WebAssembly versions, each in a file of its own, must equal it.
 
 #include <cstddef>
 
@@ -23,6 +23,9 @@ std::size_t find_separator_plain(const char* bytes, std::size_t count, std::size
 // 64 bytes at a time into one bit mask, then counted.
 std::size_t find_separator_sse2(const char* bytes, std::size_t count, std::size_t& nth);
 std::size_t find_separator_avx2(const char* bytes, std::size_t count, std::size_t& nth);
+#endif
+#if defined(CARDSET_WASM_KERNELS)
+std::size_t find_separator_simd128(const char* bytes, std::size_t count, std::size_t& nth);
 #endif
 
 }  // namespace cardset

@@ -14,6 +14,10 @@ void mark_chunks(kernel_set kernels, const char* bytes, std::size_t count, chunk
     case kernel_set::sse2:
       return mark_chunks_sse2(bytes, count, marks);
 #endif
+#if defined(CARDSET_WASM_KERNELS)
+    case kernel_set::simd128:
+      return mark_chunks_simd128(bytes, count, marks);
+#endif
     default:
       return mark_chunks_plain(bytes, count, marks);
   }

@@ -2,8 +2,9 @@
 
 // Marks of 64 bytes at a time, one bit per byte (bit i for bytes[i]), for the
 // line split: where the LFs are, and which bytes may start a blank line. The
-// plain loops here are the definition; the SSE2 (line_marks_sse2.h) and AVX2
-// (line_marks_avx2.cpp) versions must equal them.
+// plain loops here are the definition; the SSE2 (line_marks_sse2.h), AVX2
+// (line_marks_avx2.cpp) and WebAssembly (line_marks_simd128.cpp) versions
+// must equal them.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,9 @@ void mark_chunks_plain(const char* bytes, std::size_t count, chunk_marks* marks)
 #if defined(CARDSET_X86_KERNELS)
 void mark_chunks_sse2(const char* bytes, std::size_t count, chunk_marks* marks);
 void mark_chunks_avx2(const char* bytes, std::size_t count, chunk_marks* marks);
+#endif
+#if defined(CARDSET_WASM_KERNELS)
+void mark_chunks_simd128(const char* bytes, std::size_t count, chunk_marks* marks);
 #endif
 
 }  // namespace cardset

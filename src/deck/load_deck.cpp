@@ -9,6 +9,7 @@
 
 #include "deck/is_blank_line.h"
 #include "deck/line_marks.h"
+#include "deck/line_marks_simd128.h"
 #include "deck/line_marks_sse2.h"
 #include "deck/mark_bits.h"
 
@@ -48,7 +49,8 @@ deck_status each_lf_after(const char* bytes, std::size_t at, std::size_t count, 
 // where it declines them, calls on_lf with the offset of each of their LFs in
 // turn, as for the bytes after the last 64. Stops at the first result other
 // than loaded. With AVX2 the marks come a run of chunks at a time
-// (mark_chunks), else 64 bytes at a time inline: with 16-byte compares only,
+// (mark_chunks), else 64 bytes at a time inline: with 16-byte compares only
+// (SSE2, WebAssembly),
 // a run's stores and loads cost more than the registers they spare.
 template <kernel_set kernels, typename chunk_visitor, typename lf_visitor>
 deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_chunk,
@@ -63,6 +65,12 @@ deck_status for_each_lf(const char* bytes, std::size_t count, chunk_visitor& on_
       mark_chunks_avx2(bytes + at, chunks, run.data());
     } else if constexpr (kernels == kernel_set::sse2) {
       run[0] = all_marks_sse2(bytes + at);
+    } else {
+      run[0] = all_marks_plain(bytes + at);
+    }
+#elif defined(CARDSET_WASM_KERNELS)
+    if constexpr (kernels == kernel_set::simd128) {
+      run[0] = all_marks_simd128(bytes + at);
     } else {
       run[0] = all_marks_plain(bytes + at);
     }
@@ -342,6 +350,11 @@ deck_status read_deck_lines(text_reader& content, deck& cards, kernel_set kernel
         break;
       case kernel_set::sse2:
         status = builder.add_piece<kernel_set::sse2>(room.data(), arrived);
+        break;
+#endif
+#if defined(CARDSET_WASM_KERNELS)
+      case kernel_set::simd128:
+        status = builder.add_piece<kernel_set::simd128>(room.data(), arrived);
         break;
 #endif
       default:

@@ -19,13 +19,17 @@ bool processor_has_avx2() {
 
 bool kernels_available(kernel_set set) {
 #if defined(CARDSET_X86_KERNELS)
-  return set != kernel_set::avx2 || processor_has_avx2();
+  return set == kernel_set::plain || set == kernel_set::sse2 ||
+         (set == kernel_set::avx2 && processor_has_avx2());
+#elif defined(CARDSET_WASM_KERNELS)
+  return set == kernel_set::plain || set == kernel_set::simd128;
 #else
   return set == kernel_set::plain;
 #endif
 }
 
 kernel_set best_kernels() {
+  if (kernels_available(kernel_set::simd128)) return kernel_set::simd128;
   if (kernels_available(kernel_set::avx2)) return kernel_set::avx2;
   if (kernels_available(kernel_set::sse2)) return kernel_set::sse2;
   return kernel_set::plain;
@@ -37,6 +41,8 @@ const char* kernel_name(kernel_set set) {
       return "sse2";
     case kernel_set::avx2:
       return "avx2";
+    case kernel_set::simd128:
+      return "simd128";
     case kernel_set::plain:
       break;
   }

@@ -2,7 +2,8 @@
 
 // Which version of the hot loops a run takes. Every loop has a plain version,
 // its definition, compiled everywhere; x86 builds with GCC or clang add SSE2
-// and AVX2 versions that must give the same results. The run asks the
+// and AVX2 versions, and WebAssembly builds with SIMD a simd128 version,
+// that must give the same results. The run asks the
 // processor once and passes the answer down; tests pass each set by name.
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && \
@@ -10,12 +11,19 @@
 #define CARDSET_X86_KERNELS 1
 #endif
 
+// WebAssembly's 128-bit SIMD, in the module built with it (-msimd128); the
+// page serves the module without it where a browser lacks SIMD.
+#if defined(__wasm_simd128__)
+#define CARDSET_WASM_KERNELS 1
+#endif
+
 namespace cardset {
 
 enum class kernel_set {
-  plain,  // one value or byte at a time
-  sse2,   // 16-byte vectors
-  avx2,   // 32-byte vectors and the processor's bit count
+  plain,    // one value or byte at a time
+  sse2,     // 16-byte vectors
+  avx2,     // 32-byte vectors and the processor's bit count
+  simd128,  // WebAssembly's 16-byte vectors
 };
 
 // Whether this build holds the set and this processor can run it.
@@ -24,7 +32,7 @@ bool kernels_available(kernel_set set);
 // The fastest set available here.
 kernel_set best_kernels();
 
-// "plain", "sse2" or "avx2".
+// "plain", "sse2", "avx2" or "simd128".
 const char* kernel_name(kernel_set set);
 
 }  // namespace cardset

@@ -97,13 +97,16 @@ TEST(fast_walk, matches_over_long_walks_at_the_lowest_probability) {
 // plan that names kernels the machine lacks takes the plain loops.
 TEST(walk_plan, takes_the_kernels_it_is_given_where_the_machine_has_them) {
   EXPECT_EQ(make_walk_plan(10, 0.5).kernels, best_kernels());
-  for (const kernel_set k : {kernel_set::plain, kernel_set::sse2, kernel_set::avx2}) {
+  for (const kernel_set k :
+       {kernel_set::plain, kernel_set::sse2, kernel_set::avx2, kernel_set::simd128}) {
     EXPECT_EQ(make_walk_plan(10, 0.5, k).kernels, kernels_available(k) ? k : kernel_set::plain);
   }
   EXPECT_TRUE(kernels_available(kernel_set::plain));
 #if defined(CARDSET_X86_KERNELS)
   __builtin_cpu_init();
   EXPECT_EQ(kernels_available(kernel_set::avx2), __builtin_cpu_supports("avx2") != 0);
+#elif defined(CARDSET_WASM_KERNELS)
+  EXPECT_EQ(best_kernels(), kernel_set::simd128);
 #else
   EXPECT_EQ(best_kernels(), kernel_set::plain);
 #endif

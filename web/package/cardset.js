@@ -4,6 +4,7 @@
 
 import { bytes_source, blob_source, open_cardset } from './cardset_core.js';
 import { run_causes } from './causes.js';
+import { engine_has_simd } from './simd.js';
 import { texts_en } from './texts_en.js';
 import { texts_ja } from './texts_ja.js';
 
@@ -14,7 +15,8 @@ const cause_texts = { en: texts_en.causes, ja: texts_ja.causes };
 let opened = null;
 
 async function compile_module() {
-  const url = new URL('./cardset.wasm', import.meta.url);
+  // The module with SIMD where the engine has it, else the one without.
+  const url = new URL(engine_has_simd() ? './cardset_simd128.wasm' : './cardset.wasm', import.meta.url);
   if (url.protocol === 'file:') {
     const { readFile } = await import('node:fs/promises');
     return WebAssembly.compile(await readFile(url));

@@ -2,7 +2,8 @@
 // language, and what the result shows. The rules are in run_request.js, the
 // texts in one table per language, the drawing in view.js.
 
-import { cardset_wasm_base64 } from './cardset_wasm.js';
+import { cardset_wasm_base64, cardset_wasm_simd128_base64 } from './cardset_wasm.js';
+import { engine_has_simd } from './simd.js';
 import { open_cardset } from './cardset_core.js';
 import { guess_encoding, preview_encodings } from './decode.js';
 import { language_tables, make_texts, pick_language } from './language.js';
@@ -107,7 +108,10 @@ function show_status(key, ...values) {
 // The module, compiled once per page; runs get it in their worker.
 function start_core() {
   const started = performance.now();
-  const text = atob(cardset_wasm_base64);
+  // The module with SIMD where the engine has it, else the one without.
+  const simd = engine_has_simd();
+  const text = atob(simd ? cardset_wasm_simd128_base64 : cardset_wasm_base64);
+  ui.status.dataset.module = simd ? 'simd128' : 'plain';
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
   return open_cardset(bytes).then((core) => {

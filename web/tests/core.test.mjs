@@ -10,9 +10,14 @@ import { run_causes } from '../src/causes.js';
 import { native_folder_run } from './native.mjs';
 
 const root = new URL('../..', import.meta.url).pathname;
-const wasm_path = process.env.CARDSET_WASM ?? join(root, 'build/web/cardset.wasm');
+// The module with WebAssembly's SIMD, which node has, for every test; the
+// byte comparisons run the one without it too.
+const build = process.env.CARDSET_WEB_BUILD ?? join(root, 'build/web');
+const modules = { simd128: join(build, 'cardset_simd128.wasm'), plain: join(build, 'cardset.wasm') };
 const native = process.env.CARDSET_FIXED_TICK;
-const core = await open_cardset(readFileSync(wasm_path));
+const cores = {};
+for (const [name, path] of Object.entries(modules)) cores[name] = await open_cardset(readFileSync(path));
+const core = cores.simd128;
 const bytes = (text) => new TextEncoder().encode(text);
 
 function in_memory(files) {
@@ -36,10 +41,10 @@ describe('the same bytes as the native tool', { skip: !native && 'CARDSET_FIXED_
     ['a 10^6-line deck', { 'config.txt': 'seq.txt 0.001 1000 20\n', 'seq.txt': seq(1000000) }],
   ];
   for (const [label, files] of cases) {
-    for (const tick of [0, 7919, 4294967295]) {
-      test(`${label} at tick ${tick}`, async () => {
+    for (const [module, tick] of [['simd128', 0], ['simd128', 7919], ['plain', 4294967295], ['simd128', 4294967295]]) {
+      test(`${label} at tick ${tick}, module ${module}`, async () => {
         const expected = native_folder_run(files, tick);
-        const got = await core.run({ files: in_memory(files), tick });
+        const got = await cores[module].run({ files: in_memory(files), tick });
         assert.equal(got.cause, 'none');
         assert.equal(got.status, 0);
         assert.equal(got.tick, tick);

@@ -180,6 +180,16 @@ describe('the same bytes as the native tool', () => {
       each_file: true,
     },
     {
+      // Feature detection, not the browser's name: an engine that refuses
+      // SIMD gets the module without it.
+      what: 'English example, an engine without SIMD',
+      target: 'file',
+      deck: english.deck,
+      fields: fields_of(english.config),
+      tick: 777,
+      without_simd: true,
+    },
+    {
       what: 'Japanese example, single file, in Japanese',
       target: 'file',
       language: 'ja',
@@ -222,14 +232,20 @@ describe('the same bytes as the native tool', () => {
       tick: 5,
     },
   ];
+  const no_simd = () => {
+    const validate = WebAssembly.validate;
+    // The probe is the one module of under 64 bytes the page validates.
+    WebAssembly.validate = (bytes) => (bytes.length < 64 ? false : validate(bytes));
+  };
   for (const c of cases) {
     test(c.what, () =>
       with_page(
         c.target,
         async (page) => {
+          assert.equal(await page.locator('#status').getAttribute('data-module'), c.without_simd ? 'plain' : 'simd128');
           await deal_and_compare(page, c);
         },
-        { language: c.language },
+        { language: c.language, init_script: c.without_simd ? [no_simd] : undefined },
       ),
     );
   }

@@ -5,7 +5,8 @@
 //                      style sheet and cardset_wasm.js (the core as base64)
 //   <out>/cardset.html the same page in one file that works from file://:
 //                      styles, app and worker inlined, a CSP with hashes
-// Usage: node web/tools/build_page.mjs --wasm build/web/cardset.wasm --out build/web
+// Usage: node web/tools/build_page.mjs --wasm build/web/cardset.wasm
+//          --wasm-simd128 build/web/cardset_simd128.wasm --out build/web
 
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -21,7 +22,7 @@ function fail(message) {
   process.exit(1);
 }
 
-function wasm_module_text(wasm_path) {
+function wasm_bytes(wasm_path) {
   let bytes;
   try {
     bytes = readFileSync(wasm_path);
@@ -30,9 +31,16 @@ function wasm_module_text(wasm_path) {
   }
   // The magic number, so a wrong path fails here and not in a browser.
   if (bytes.length < 8 || bytes.readUInt32BE(0) !== 0x0061736d) fail(`${wasm_path} is not a WebAssembly module`);
+  return bytes;
+}
+
+// Both modules as base64, so the page fetches nothing: the one with SIMD and
+// the one without, for engines that lack it.
+function wasm_module_text(plain_path, simd128_path) {
   return (
     '// Made by build_page.mjs: the core as base64, so the page fetches nothing.\n' +
-    `export const cardset_wasm_base64 = "${bytes.toString('base64')}";\n`
+    `export const cardset_wasm_base64 = "${wasm_bytes(plain_path).toString('base64')}";\n` +
+    `export const cardset_wasm_simd128_base64 = "${wasm_bytes(simd128_path).toString('base64')}";\n`
   );
 }
 
@@ -92,8 +100,11 @@ function check_inline(name, text, tag) {
 }
 
 function main() {
-  const { values } = parseArgs({ options: { wasm: { type: 'string' }, out: { type: 'string' } } });
-  if (!values.wasm || !values.out) fail('usage: build_page.mjs --wasm <cardset.wasm> --out <folder>');
+  const { values } = parseArgs({
+    options: { wasm: { type: 'string' }, 'wasm-simd128': { type: 'string' }, out: { type: 'string' } },
+  });
+  if (!values.wasm || !values['wasm-simd128'] || !values.out)
+    fail('usage: build_page.mjs --wasm <cardset.wasm> --wasm-simd128 <cardset_simd128.wasm> --out <folder>');
   const out_dir = resolve(values.out);
   const page_dir = join(out_dir, 'page');
 
@@ -104,7 +115,7 @@ function main() {
     if (name.endsWith('.css')) styles.push(name);
   }
   if (sources.has('cardset_wasm.js')) fail('src/cardset_wasm.js is made by this build; remove it from src');
-  sources.set('cardset_wasm.js', wasm_module_text(values.wasm));
+  sources.set('cardset_wasm.js', wasm_module_text(values.wasm, values['wasm-simd128']));
   for (const needed of ['app.js', 'worker.js']) if (!sources.has(needed)) fail(`src/${needed} is missing`);
   const html = readFileSync(join(web_dir, 'index.html'), 'utf8');
 
