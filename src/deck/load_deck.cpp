@@ -12,6 +12,7 @@
 #include "deck/line_marks_simd128.h"
 #include "deck/line_marks_sse2.h"
 #include "deck/mark_bits.h"
+#include "shared/find_byte.h"
 
 namespace cardset {
 namespace {
@@ -35,9 +36,9 @@ deck_status each_lf(std::uint64_t mask, std::size_t at, lf_visitor& on_lf) {
 template <typename lf_visitor>
 deck_status each_lf_after(const char* bytes, std::size_t at, std::size_t count, lf_visitor& on_lf) {
   while (at < count) {
-    const void* found = std::memchr(bytes + at, '\n', count - at);
+    const char* found = find_byte(bytes + at, '\n', count - at);
     if (found == nullptr) break;
-    const auto offset = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    const auto offset = static_cast<std::size_t>(found - bytes);
     const deck_status status = on_lf(offset);
     if (status != deck_status::loaded) return status;
     at = offset + 1;
@@ -196,7 +197,7 @@ deck_status deck_builder::any_line(line_cursor& at, std::uint64_t lf) {
   const char* const line = at.at(at.line_start);
   auto text_length = static_cast<std::size_t>(length);
   if (at.may_hold_zero) {
-    if (const void* zero = std::memchr(line, '\0', text_length)) {
+    if (const char* zero = find_byte(line, '\0', text_length)) {
       text_length = static_cast<std::size_t>(static_cast<const char*>(zero) - line);
     }
   }
@@ -307,8 +308,7 @@ deck_status deck_builder::add_piece(char* place, std::size_t arrived) {
   cards_.text_end += arrived;
   // One look for zero bytes per piece, from the start of the line carried into it.
   at.may_hold_zero =
-      std::memchr(at.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) !=
-      nullptr;
+      find_byte(at.base, '\0', static_cast<std::size_t>(cards_.text_end - line_start_)) != nullptr;
   at.in_place = !at.may_hold_zero;
 
   piece_split split(cards_, at, piece_start);

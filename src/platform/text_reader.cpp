@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "shared/find_byte.h"
+
 namespace cardset {
 
 text_reader::text_reader(platform& system, file_handle file, std::size_t block_size)
@@ -40,8 +42,8 @@ std::size_t text_reader::read_into(std::span<char> room) {
     length += got.count;
     held_cr_ = false;
 
-    if (void* eof = std::memchr(start, 0x1A, length)) {
-      length = static_cast<std::size_t>(static_cast<char*>(eof) - start);
+    if (const char* eof = find_byte(start, 0x1A, length)) {
+      length = static_cast<std::size_t>(eof - start);
       ended_ = true;
     } else if (start[length - 1] == '\r') {
       held_cr_ = true;
@@ -49,15 +51,14 @@ std::size_t text_reader::read_into(std::span<char> room) {
     }
 
     // Turn each CR LF into LF, in place, moving the runs between CRs whole.
-    char* cr = static_cast<char*>(std::memchr(start, '\r', length));
+    char* cr = find_byte(start, '\r', length);
     if (cr != nullptr) {
       char* out = cr;
       const char* in = cr;  // always at a CR
       const char* const end = start + length;
       while (in < end) {
         const char* run = in + 1 < end && in[1] == '\n' ? in + 1 : in;
-        const auto* next_cr = static_cast<const char*>(
-            std::memchr(in + 1, '\r', static_cast<std::size_t>(end - in - 1)));
+        const char* next_cr = find_byte(in + 1, '\r', static_cast<std::size_t>(end - in - 1));
         if (next_cr == nullptr) next_cr = end;
         const auto run_length = static_cast<std::size_t>(next_cr - run);
         std::memmove(out, run, run_length);
