@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The page: the core built as WebAssembly (clang-19, wasm32-wasi) with its
-# unit tests under node's WASI, the page and its single file, the core's node
-# tests against the native build, and the page's tests in Debian's Chromium
-# (served from 127.0.0.1 and opened from file://), byte for byte against the
-# native build.
+# The page: the core built as WebAssembly (clang-19, wasm32-wasi), with
+# WebAssembly's SIMD and without, with its unit tests under node's WASI, the
+# page and its single file, the JavaScript package, the core's and the
+# package's node tests against the native build, and the page's tests in
+# Debian's Chromium and Firefox ESR (served from 127.0.0.1 and opened from
+# file://), byte for byte against the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages "${web_build_packages[@]}" g++ chromium fonts-ipafont-gothic
+need_packages "${web_build_packages[@]}" g++ chromium firefox-esr fonts-ipafont-gothic
 # node and npm come with the machine; Debian's nodejs only where they do not.
 command -v node >/dev/null && command -v npm >/dev/null || need_packages nodejs npm
 
@@ -26,7 +27,7 @@ echo "web: module of $wasm_bytes bytes, unit tests passed under node, in $((SECO
 native_reference
 
 started=$SECONDS
-say "the page's packages (npm ci in web/; playwright-core and axe-core, no browser download)"
+say "the page's packages (npm ci in web/; playwright-core, puppeteer-core and axe-core, no browser download)"
 quiet build/web/npm.log bash -c 'cd web && npm ci --no-audit --no-fund'
 say "core, page and browser tests (about 2 minutes; log in build/web/tests.log)"
 status=0
