@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "deal/batch_test.h"
+#include "deal/batch_draws.h"
 #include "deal/undealt_walk.h"
 #include "deal/walk_plan.h"
 

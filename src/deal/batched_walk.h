@@ -7,7 +7,7 @@
 namespace cardset {
 
 // Deals one set as deal_set_one_step does, a batch of visits at a time: the
-// batch test (batch_test.h) skips the batches in which no value passes, and
+// batch test (batch_draws.h) skips the batches in which no value passes, and
 // only a batch that holds a passing value is looked at visit by visit. Where
 // it may hand over, the tail of the set goes to undealt_walk once that is
 // expected to cost less. The caller has checked that the set can end and

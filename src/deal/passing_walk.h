@@ -7,7 +7,7 @@
 #include "deal/random_source.h"
 #include "deal/walk_rule.h"
 #include "deck/deck.h"
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 
 namespace cardset {
 

@@ -8,7 +8,7 @@
 #include "deal/walk_plan.h"
 #include "deck/card_texts.h"
 #include "deck/deck.h"
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 
 namespace cardset {
 

@@ -8,6 +8,7 @@
 #include "deck/load_deck.h"
 #include "run/produce_sets.h"
 #include "run/read_settings.h"
+#include "run/run_settings.h"
 #include "shared/processor.h"
 
 namespace cardset {

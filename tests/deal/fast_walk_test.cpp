@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "deal/batch_test.h"
+#include "deal/batch_draws.h"
 #include "deal/deal_set.h"
 #include "deal/set_completion.h"
 #include "support/numbered_cards.h"

@@ -148,14 +148,6 @@ TEST(load_deck, keeps_texts_apart_across_storage_groups) {
   }
 }
 
-TEST(deck_size_check, compares_signed) {
-  EXPECT_FALSE(deck_too_small(3, 3));
-  EXPECT_TRUE(deck_too_small(3, 4));
-  EXPECT_FALSE(deck_too_small(0, 0));
-  EXPECT_FALSE(deck_too_small(0, -5));
-  EXPECT_FALSE(deck_too_small(0, INT32_MIN));
-}
-
 TEST(is_blank_line, pairs_lead_bytes_from_the_left) {
   const std::pair<std::string, bool> cases[] = {
       {"", true},

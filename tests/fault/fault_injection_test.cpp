@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cardset/run_cardset.h"
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 #include "support/allocation_faults.h"
 #include "support/memory_platform.h"
 #include "support/recording_platform.h"

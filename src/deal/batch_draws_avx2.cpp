@@ -1,10 +1,11 @@
 // The batch test with eight 32-bit lanes: the state after j + 1 steps is
 // A * s + C in one multiply. Taken where the processor has AVX2. It keeps
-// every vector in registers: mingw-w64's GCC cannot align the stack past 16
-// bytes (GCC bug 54412), and the Windows build's tests check its objects for
-// aligned 32-byte stack moves.
+// every vector in registers: on Windows, mingw-w64's GCC keeps the stack
+// aligned to 16 bytes only, yet spills a 32-byte vector with an aligned move,
+// which faults at half the addresses; the Windows build's tests check its
+// objects for such moves.
 
-#include "deal/batch_test.h"
+#include "deal/batch_draws.h"
 
 #if defined(CARDSET_X86_KERNELS)
 #include <cstring>

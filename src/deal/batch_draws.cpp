@@ -1,4 +1,4 @@
-#include "deal/batch_test.h"
+#include "deal/batch_draws.h"
 
 namespace cardset {
 

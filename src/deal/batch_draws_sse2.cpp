@@ -1,6 +1,6 @@
 // The batch test with 16-bit lanes, eight to a register on every x86-64.
 
-#include "deal/batch_test.h"
+#include "deal/batch_draws.h"
 
 #if defined(CARDSET_X86_KERNELS)
 #include <cstring>
