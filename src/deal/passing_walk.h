@@ -107,7 +107,7 @@ class passing_visits {
   std::uint32_t card_ = deck_size_ - 1;
 };
 
-// Deals one set as deal_set_one_step does at the table's largest passing
+// Deals one set as the walk does (walk_rule.h) at the table's largest passing
 // value, looking only at the visits whose value passes: the visit at step j
 // (counted from 1) is of card (j - 1) mod deck size, and the state after the
 // set is one jump from its start. The caller has checked that the set can

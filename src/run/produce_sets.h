@@ -43,8 +43,8 @@ struct set_block {
 // drawn. Fails when a set file cannot be opened, or when any card line or
 // close failed, the last set included; the sets before the failure stay as
 // written.
-[[nodiscard]] bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
-                                std::int32_t cards_per_set, std::int32_t set_count,
-                                random_source& source);
+[[nodiscard]] bool produce_sets(platform& system, deck& cards, const walk_plan& plan,
+                                walk_tables& tables, set_block& block, std::int32_t cards_per_set,
+                                std::int32_t set_count, random_source& source);
 
 }  // namespace cardset

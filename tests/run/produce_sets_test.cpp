@@ -256,7 +256,8 @@ stage_outcome produce_with(const stage_settings& s, std::size_t most_draws, std:
     if (!append_card(cards, std::to_string(i))) return {};
   }
   if (!finish_loading(cards)) return {};
-  walk_plan plan = make_walk_plan(cards.size, s.p);
+  const walk_plan plan = make_walk_plan(cards.size, s.p);
+  walk_tables tables;
   random_source source;
   seed(source, 4242);
   memory_platform files;
@@ -267,7 +268,7 @@ stage_outcome produce_with(const stage_settings& s, std::size_t most_draws, std:
   const bool made = most_draws == 0 ? make_set_block(block, cards, s.per_set, s.sets)
                                     : make_set_block_of(block, cards, most_draws, most_sets);
   if (!made) return outcome;
-  outcome.succeeded = produce_sets(recorded, cards, plan, block, s.per_set, s.sets, source);
+  outcome.succeeded = produce_sets(recorded, cards, plan, tables, block, s.per_set, s.sets, source);
   for (const call_record& call : recorded.calls()) {
     outcome.calls.push_back(std::to_string(static_cast<int>(call.kind)) + " " + call.name + " " +
                             std::to_string(call.size) + (call.ok ? " ok" : " failed"));

@@ -10,6 +10,7 @@
 
 #include "deal/deal_set.h"
 #include "deck/deck.h"
+#include "support/one_step_walk.h"
 
 namespace cardset::testing {
 
@@ -37,21 +38,21 @@ inline card_writer nowhere() {
   return {nullptr, [](void*, std::int32_t) {}};
 }
 
-struct run_result {
+struct run_draws {
   std::vector<std::int32_t> drawn;    // card numbers in drawing order, all sets
   std::vector<std::uint32_t> states;  // the generator state after each set
-  friend bool operator==(const run_result&, const run_result&) = default;
+  friend bool operator==(const run_draws&, const run_draws&) = default;
 };
 
 // Deals one set of a run; how is up to the caller (a plan, the one-step walk).
 template <typename deal_one>
-run_result run_sets(std::int32_t deck_size, std::int32_t per_set, int sets,
-                    std::uint32_t seed_value, deal_one deal) {
+run_draws run_sets(std::int32_t deck_size, std::int32_t per_set, int sets, std::uint32_t seed_value,
+                   deal_one deal) {
   deck cards = numbered_cards(deck_size);
   random_source source;
   seed(source, seed_value);
   std::uint32_t dealt_count = 0;
-  run_result result;
+  run_draws result;
   for (int n = 0; n < sets; ++n) {
     (void)deal(cards, per_set, source, dealt_count, recorder(result.drawn));
     apply_recycle_rule(cards, dealt_count, deck_size);
@@ -60,24 +61,27 @@ run_result run_sets(std::int32_t deck_size, std::int32_t per_set, int sets,
   return result;
 }
 
-// A run dealt with one plan for all its sets, as the run deals them.
-inline run_result run_sets_with(walk_plan& plan, std::int32_t deck_size, std::int32_t per_set,
-                                int sets, std::uint32_t seed_value) {
+// A run dealt with one plan and one set of tables for all its sets, as the
+// run deals them.
+inline run_draws run_sets_with(const walk_plan& plan, walk_tables& tables, std::int32_t deck_size,
+                               std::int32_t per_set, int sets, std::uint32_t seed_value) {
   return run_sets(deck_size, per_set, sets, seed_value,
-                  [&plan](deck& cards, std::int32_t n, random_source& source,
-                          std::uint32_t& dealt_count, card_writer writer) {
-                    return deal_set(cards, plan, n, source, dealt_count, writer);
+                  [&plan, &tables](deck& cards, std::int32_t n, random_source& source,
+                                   std::uint32_t& dealt_count, card_writer writer) {
+                    return deal_set(cards, plan, tables, n, source, dealt_count, writer);
                   });
 }
 
-inline run_result run_sets_with(walk_plan&& plan, std::int32_t deck_size, std::int32_t per_set,
-                                int sets, std::uint32_t seed_value) {
-  return run_sets_with(plan, deck_size, per_set, sets, seed_value);
+// The same with tables of its own.
+inline run_draws run_sets_with(const walk_plan& plan, std::int32_t deck_size, std::int32_t per_set,
+                               int sets, std::uint32_t seed_value) {
+  walk_tables tables;
+  return run_sets_with(plan, tables, deck_size, per_set, sets, seed_value);
 }
 
 // The same run, one step at a time.
-inline run_result run_sets_one_step(double p, std::int32_t deck_size, std::int32_t per_set,
-                                    int sets, std::uint32_t seed_value) {
+inline run_draws run_sets_one_step(double p, std::int32_t deck_size, std::int32_t per_set, int sets,
+                                   std::uint32_t seed_value) {
   return run_sets(deck_size, per_set, sets, seed_value,
                   [p](deck& cards, std::int32_t n, random_source& source,
                       std::uint32_t& dealt_count, card_writer writer) {
