@@ -17,10 +17,39 @@ std::uint64_t dealt_run(const deck& cards, std::uint32_t first) {
   return dealt;
 }
 
+constexpr std::uint64_t all_dealt = ~std::uint64_t{0};
+
+// The state `batches` whole batches of visits on.
+std::uint32_t jump_batches(std::uint32_t batches, std::uint32_t state) {
+  static_assert(batch == 64, "a batch is 2^6 steps");
+  for (unsigned bit = 0; batches != 0; ++bit, batches >>= 1) {
+    if ((batches & 1) != 0) state = apply_jump(power_of_two_jumps[bit + 6], state);
+  }
+  return state;
+}
+
+// The card `batches` whole batches of visits after cursor's: no division
+// where the batches reach less than a deck further, as most runs of silent
+// batches do.
+std::uint32_t move_cursor(std::uint32_t cursor, std::uint64_t batches, std::uint32_t deck_size) {
+  if (batches < deck_size / batch) {
+    const auto moved = static_cast<std::uint32_t>(cursor + batches * batch);
+    return moved >= deck_size ? moved - deck_size : moved;
+  }
+  return static_cast<std::uint32_t>((cursor + batches % deck_size * batch) % deck_size);
+}
+
 // Up to this many undealt cards in a batch, their values are found one by
 // one: cheaper than the values of the whole batch. Where sets that follow
 // one another have dealt most of the deck's front, most batches are such.
 constexpr int few_undealt = 6;
+
+// Whether at most few_undealt bits are set: clearing that many lowest bits
+// leaves none. Cheaper than a bit count where the processor lacks one.
+bool holds_few(std::uint64_t bits) {
+  for (int i = 0; i < few_undealt; ++i) bits &= bits - 1;
+  return bits == 0;
+}
 
 }  // namespace
 
@@ -32,13 +61,32 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, batch_kern
   std::int32_t drawn = 0;
   std::uint32_t cursor = at.next_card;  // the card of the batch's first visit
   std::uint32_t state = at.state;
+  // Whether silent batches come in runs worth skipping together: where a
+  // value passes with chance below 1/256, over three quarters of batches
+  // are silent. Above that, a silent batch is passed like any other.
+  const bool runs_of_silent = largest_passing < 128;
   for (;;) {
     std::uint64_t draws = 0;  // the batch's visits that draw
     if (cursor + batch <= deck_size) {
       // Every card of the batch is visited once, so the cards it draws are
       // its passing visits on undealt cards, found together.
       const std::uint64_t undealt = ~dealt_run(cards, cursor);
-      if (std::popcount(undealt) <= few_undealt) {
+      if (undealt == 0) {
+        // Batches whose cards are all dealt draw nothing, whatever their
+        // values: counted in a tight loop, their steps taken in one jump.
+        std::uint32_t passed = 0;
+        do {
+          ++passed;
+          cursor += batch;
+        } while (cursor + batch <= deck_size && dealt_run(cards, cursor) == all_dealt);
+        state = jump_batches(passed, state);
+        if (cursor == deck_size) {
+          at = {state, 0};
+          return drawn;
+        }
+        continue;
+      }
+      if (holds_few(undealt)) {
         for (std::uint64_t left = undealt; left != 0; left &= left - 1) {
           const auto j = static_cast<std::size_t>(std::countr_zero(left));
           if (random_value_of(apply_jump(batch_jumps[j + 1], state)) <= largest_passing) {
@@ -47,10 +95,12 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, batch_kern
         }
       } else {
         const std::uint64_t passing = kernels.passing_visits(state, largest_passing);
-        if (passing == 0) {
-          // A run of batches in which no value passes, skipped together.
-          const std::uint64_t skipped = kernels.skip_silent(state, largest_passing);
-          cursor = static_cast<std::uint32_t>((cursor + skipped % deck_size * batch) % deck_size);
+        if (passing == 0 && runs_of_silent) {
+          // This batch and those after it in which no value passes, skipped
+          // together.
+          state = apply_jump(batch_jumps[batch], state);
+          const std::uint64_t skipped = 1 + kernels.skip_silent(state, largest_passing);
+          cursor = move_cursor(cursor, skipped, deck_size);
           continue;
         }
         draws = passing & undealt;
@@ -68,7 +118,7 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, batch_kern
       // card more than once: visit by visit, once silent batches are skipped.
       const std::uint64_t skipped = kernels.skip_silent(state, largest_passing);
       if (skipped != 0) {
-        cursor = static_cast<std::uint32_t>((cursor + skipped % deck_size * batch) % deck_size);
+        cursor = move_cursor(cursor, skipped, deck_size);
         continue;
       }
       std::array<std::uint16_t, batch> values;
