@@ -9,6 +9,7 @@
 #include "run/produce_sets.h"
 #include "run/set_output.h"
 #include "support/memory_platform.h"
+#include "support/numbered_cards.h"
 #include "support/recording_platform.h"
 #include "support/run_fixture.h"
 

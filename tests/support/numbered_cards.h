@@ -14,15 +14,28 @@
 
 namespace cardset::testing {
 
+// The text of card i of a numbered deck: first + i.
+inline std::string card_number(std::int32_t first, std::int32_t i) {
+  return std::to_string(first + i);
+}
+
 // A deck of count cards whose texts are first, first + 1, ...; empty when
-// memory runs out.
+// memory runs out. Card i's number is i on a deck numbered from 0.
 inline deck numbered_cards(std::int32_t count, std::int32_t first = 0) {
   deck cards;
   for (std::int32_t i = 0; i < count; ++i) {
-    if (!append_card(cards, std::to_string(first + i))) return {};
+    if (!append_card(cards, card_number(first, i))) return {};
   }
   if (!finish_loading(cards)) return {};
   return cards;
+}
+
+// The same deck as a deck file, one LF-ended line a card, for whole runs:
+// numbered from 1 unless told.
+inline std::string numbered_deck(std::int32_t count, std::int32_t first = 1) {
+  std::string file;
+  for (std::int32_t i = 0; i < count; ++i) file += card_number(first, i) + "\n";
+  return file;
 }
 
 // A card writer that keeps each drawn card's index: its number, on a deck
