@@ -41,11 +41,11 @@ TEST(walk_plan, makes_a_passing_table_where_a_set_pays_for_it) {
   for (const double p : {0.0, 3 * draw_scale, passing_table_largest * draw_scale}) {
     const walk_plan plan = make_walk_plan(deck_size, p);
     walk_tables tables;
-    const passing_positions* table = passing_table_for_set(plan, tables, 0, 700000);
+    const passing_positions* table = passing_table_for_set(plan, tables, 0, 900000);
     ASSERT_NE(table, nullptr) << p;
     EXPECT_EQ(table->largest, largest_passing_value(p));
     // A later set, however small, takes the same table.
-    EXPECT_EQ(passing_table_for_set(plan, tables, 700000, 1), table);
+    EXPECT_EQ(passing_table_for_set(plan, tables, 900000, 1), table);
     walk_tables fresh;
     EXPECT_EQ(passing_table_for_set(plan, fresh, 0, 1), nullptr);
   }
