@@ -6,10 +6,12 @@ table, the ratios and the worst cell. A cell within 20 ms of its baseline
 counts as even.
 
   bench/sweep.py [--tool PATH] [--runs N] [--largest N] [--work DIR]
-                 [--markdown FILE] [--plot FILE.png]
+                 [--only grid|front] [--markdown FILE] [--plot FILE.png]
 
 --markdown writes the table's rows as Markdown; --plot draws each cell's
-ratio with gnuplot, which it needs (docs/sweep.png).
+ratio with gnuplot, which it needs (docs/sweep.png). --only grid or
+--only front times one part: the grid of decks, probabilities and set
+sizes, or the runs of many sets over a partly dealt front.
 
 Decks are `seq 1 N` in a scratch folder; the tool runs there with
 config.txt and nothing else read.
@@ -23,10 +25,16 @@ import tempfile
 import time
 
 PROBABILITIES = ["0", "0.0003", "0.0006", "0.002", "0.02", "0.3"]
+# About the passing walk's last probability (0.005) and above it, up to
+# those at which most batches hold a passing value: many sets of a
+# two-thousandth of the deck, which together deal half or three quarters of
+# it before a recycle, walk over a front that earlier sets have left partly
+# dealt.
+FRONT_PROBABILITIES = ["0.004", "0.01", "0.02", "0.05"]
 EVEN_WITHIN = 0.020
 
 
-def cells(largest):
+def grid_cells(largest):
     for n in (10_000, 1_000_000, 10_000_000):
         if n > largest:
             continue
@@ -40,6 +48,22 @@ def cells(largest):
         yield 327_680, "0.486663", 327_675, 1
     if largest >= 1_000_000:
         yield 1_000_000, "0.05", 999_990, 1
+
+
+def front_cells(largest):
+    for n in (1_000_000, 4_000_000, 4_194_304):
+        if n > largest:
+            continue
+        for p in FRONT_PROBABILITIES:
+            for sets in (1000, 1500):  # half and three quarters of the deck
+                yield n, p, n // 2000, sets
+
+
+def cells(largest, only=None):
+    if only != "front":
+        yield from grid_cells(largest)
+    if only != "grid":
+        yield from front_cells(largest)
 
 
 def timed(tool, folder):
@@ -61,14 +85,16 @@ def write_markdown(rows, path):
 
 
 def plot(rows, path, work, runs):
-    # One line per deck and set shape across the probabilities; the two
-    # cells of their own as points at their probability's place.
+    # One line per deck and set shape across the probabilities, each at its
+    # place among all the sweep's probabilities; the two cells of their own
+    # as points at their probability's place.
+    axis = sorted(set(PROBABILITIES) | set(FRONT_PROBABILITIES), key=float)
     series = {}
     extra = []
     for n, p, per_set, sets, _, _, ratio in rows:
-        if p in PROBABILITIES:
+        if p in axis:
             label = f"{n:,} lines, {per_set:,} x {sets}"
-            series.setdefault(label, []).append((PROBABILITIES.index(p), ratio))
+            series.setdefault(label, []).append((axis.index(p), ratio))
         else:
             extra.append((f"{n:,} lines at {p}, {per_set:,} x {sets}", ratio))
     data = os.path.join(work, "sweep.dat")
@@ -79,18 +105,18 @@ def plot(rows, path, work, runs):
                 out.write(f"{x} {ratio:.3f}\n")
             out.write("\n\n")
         for label, ratio in extra:
-            out.write(f'"{label}"\n{len(PROBABILITIES) - 0.5} {ratio:.3f}\n\n\n')
-    tics = ", ".join(f'"{p}" {i}' for i, p in enumerate(PROBABILITIES))
+            out.write(f'"{label}"\n{len(axis) - 0.5} {ratio:.3f}\n\n\n')
+    tics = ", ".join(f'"{p}" {i}' for i, p in enumerate(axis))
     count = len(series) + len(extra)
-    script = f"""set terminal png size 1000,560 noenhanced
+    script = f"""set terminal png size 1200,640 noenhanced
 set output '{path}'
 set title 'Each cell against the same run at probability 1 (best of {runs}, in turn; 1.3 is the goal)'
 set xlabel 'draw probability'
 set ylabel 'time / time at p = 1'
-set xtics ({tics}, "other" {len(PROBABILITIES) - 0.5})
-set xrange [-0.3:{len(PROBABILITIES) - 0.2}]
+set xtics ({tics}, "other" {len(axis) - 0.5})
+set xrange [-0.3:{len(axis) - 0.2}]
 set yrange [0.9:1.5]
-set key outside right top
+set key outside right top font ",8"
 set grid
 plot for [i=0:{count - 1}] '{data}' index i using 1:2 with linespoints title columnheader(1), \\
      1.3 with lines dashtype 2 linecolor 'red' title 'goal'
@@ -105,6 +131,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--largest", type=int, default=10_000_000, help="largest deck to sweep")
     parser.add_argument("--work", default=None)
+    parser.add_argument("--only", choices=["grid", "front"], default=None,
+                        help="time one part of the sweep")
     parser.add_argument("--markdown", default=None, help="write the table as Markdown rows here")
     parser.add_argument("--plot", default=None, help="draw the ratios into this PNG (gnuplot)")
     args = parser.parse_args()
@@ -115,7 +143,7 @@ def main():
         rows = []
         worst = None
         print(f"{'deck':>10} {'p':>9} {'per set':>9} {'sets':>5} {'time s':>8} {'at p=1':>8} {'ratio':>6}")
-        for n, p, per_set, sets in cells(args.largest):
+        for n, p, per_set, sets in cells(args.largest, args.only):
             deck = os.path.join(work, f"seq_{n}.txt")
             if not os.path.exists(deck):
                 with open(deck, "w") as out:

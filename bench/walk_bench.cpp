@@ -9,6 +9,7 @@
 #include "deal/deal_set.h"
 #include "deck/deck.h"
 #include "support/numbered_cards.h"
+#include "support/one_step_walk.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ void walk(benchmark::State& state, walk_kind kind, double p) {
   const card_writer writer{
       &drawn_total, [](void* total, std::int32_t) { ++*static_cast<std::uint64_t*>(total); }};
   deck cards = testing::numbered_cards(deck_size, 1);
-  walk_plan plan =
+  const walk_plan plan =
       make_walk_plan(cards.size, p, best_kernels(),
                      kind == walk_kind::batched ? walk_choice::batched : walk_choice::cheapest);
+  walk_tables tables;
   std::uint32_t end_state = start_state;
   for (auto _ : state) {
     state.PauseTiming();
@@ -50,9 +52,10 @@ void walk(benchmark::State& state, walk_kind kind, double p) {
     seed(source, start_state);
     std::uint32_t dealt_count = 0;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(kind == walk_kind::one_step
-                                 ? deal_set_one_step(cards, p, per_set, source, dealt_count, writer)
-                                 : deal_set(cards, plan, per_set, source, dealt_count, writer));
+    benchmark::DoNotOptimize(
+        kind == walk_kind::one_step
+            ? testing::deal_set_one_step(cards, p, per_set, source, dealt_count, writer)
+            : deal_set(cards, plan, tables, per_set, source, dealt_count, writer));
     end_state = source.state;
   }
   benchmark::DoNotOptimize(drawn_total);

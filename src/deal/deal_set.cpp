@@ -2,27 +2,40 @@
 
 #include "deal/batched_walk.h"
 #include "deal/passing_walk.h"
+#include "deal/undealt_walk.h"
 
 namespace cardset {
 
-std::int32_t deal_set(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
-                      random_source& source, std::uint32_t& dealt_count, card_writer writer) {
+// The choice of walk, all of it:
+//   cards_per_set 0 or less          nothing, no value taken
+//   the set could never end          nothing, no value taken (set_can_end)
+//   few passing values, long walks   passing_walk: from passing visit to passing visit
+//   otherwise, round by round        undealt_walk where few undealt cards are left and
+//                                    many wanted: visits only those, to the set's end;
+//                                    else batched_walk, to the round's end
+std::int32_t deal_set(deck& cards, const walk_plan& plan, walk_tables& tables,
+                      std::int32_t cards_per_set, random_source& source, std::uint32_t& dealt_count,
+                      card_writer writer) {
   if (cards_per_set <= 0) return 0;
   if (!set_can_end(cards, plan.rule, cards_per_set, dealt_count, source.state)) return 0;
   if (const passing_positions* table =
-          passing_table_for_set(plan, cards.size, dealt_count, cards_per_set)) {
+          passing_table_for_set(plan, tables, dealt_count, cards_per_set)) {
     return passing_walk(cards, *table, cards_per_set, source, dealt_count, writer);
   }
-  return batched_walk(cards, static_cast<std::uint32_t>(plan.rule.largest_passing), plan.kernels,
-                      plan.choice == walk_choice::cheapest, cards_per_set, source, dealt_count,
-                      writer);
-}
-
-std::int32_t deal_set(deck& cards, double draw_probability, std::int32_t cards_per_set,
-                      random_source& source, std::uint32_t& dealt_count, card_writer writer) {
-  if (cards_per_set <= 0) return 0;
-  walk_plan plan = make_walk_plan(cards.size, draw_probability);
-  return deal_set(cards, plan, cards_per_set, source, dealt_count, writer);
+  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
+  walk_place at{source.state, 0};
+  std::int32_t drawn = 0;
+  for (;;) {
+    const std::int32_t wanted = cards_per_set - drawn;
+    if (undealt_walk_pays(plan, dealt_count, wanted)) {
+      const std::int32_t rest =
+          undealt_walk(cards, largest, wanted, at.state, at.next_card, source, dealt_count, writer);
+      // Out of memory for its list: on visiting every card, and asked again next round.
+      if (rest >= 0) return drawn + rest;
+    }
+    drawn += batched_walk(cards, largest, plan.batch, wanted, at, source, dealt_count, writer);
+    if (drawn == cards_per_set) return drawn;
+  }
 }
 
 }  // namespace cardset

@@ -16,8 +16,9 @@ bool sets_fit_the_cycle(std::int32_t deck_size, std::int32_t largest_passing,
   return (sets_before_recycle + 1) * per_set <= deck_size;
 }
 
-bool sets_can_complete(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
-                       std::int32_t set_count, const random_source& source) {
+bool sets_can_complete(deck& cards, const walk_plan& plan, walk_tables& tables,
+                       std::int32_t cards_per_set, std::int32_t set_count,
+                       const random_source& source) {
   if (!sets_fit_the_cycle(cards.size, plan.rule.largest_passing, cards_per_set, set_count)) {
     return false;
   }
@@ -36,13 +37,12 @@ bool sets_can_complete(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
   random_source walker = source;
   std::uint32_t dealt_count = 0;
   const card_writer nowhere{nullptr, [](void*, std::int32_t) {}};
-  const double counted_before = plan.batched_visits;
   bool complete = true;
   for (std::int64_t number = 1; number <= set_count && complete; ++number) {
-    complete = deal_set(cards, plan, cards_per_set, walker, dealt_count, nowhere) == cards_per_set;
+    complete =
+        deal_set(cards, plan, tables, cards_per_set, walker, dealt_count, nowhere) == cards_per_set;
     apply_recycle_rule(cards, dealt_count, cards.size);
   }
-  plan.batched_visits = counted_before;
   clear_dealt(cards);
   return complete;
 }

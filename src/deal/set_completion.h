@@ -20,12 +20,12 @@ bool sets_fit_the_cycle(std::int32_t deck_size, std::int32_t largest_passing,
 // undealt) and this generator state with this plan, can be completed: each
 // set's walk must reach at least cards_per_set undealt cards. Where the cycle
 // alone cannot tell, because some cards may be out of a set's reach, the
-// sets are dealt once without output; the deck is left with every card
-// undealt. Neither the source nor any card's text is changed. That dry walk
-// deals the very sets the run will deal, so a passing-visit table it makes
-// stays in the plan for them; its count towards making one is put back, so
-// the run picks its walks as it would have without the dry walk.
-bool sets_can_complete(deck& cards, walk_plan& plan, std::int32_t cards_per_set,
-                       std::int32_t set_count, const random_source& source);
+// sets are dealt once without output, with the run's tables: the dry walk
+// deals the very sets the run will deal, so what it builds serves the run.
+// The deck is left with every card undealt; neither the source nor any
+// card's text is changed.
+bool sets_can_complete(deck& cards, const walk_plan& plan, walk_tables& tables,
+                       std::int32_t cards_per_set, std::int32_t set_count,
+                       const random_source& source);
 
 }  // namespace cardset

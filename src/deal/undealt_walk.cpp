@@ -1,6 +1,6 @@
 #include "deal/undealt_walk.h"
 
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 
 namespace cardset {
 

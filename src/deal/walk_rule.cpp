@@ -50,25 +50,4 @@ void apply_recycle_rule(deck& cards, std::uint32_t& dealt_count, std::int32_t de
   }
 }
 
-std::int32_t deal_set_one_step(deck& cards, double draw_probability, std::int32_t cards_per_set,
-                               random_source& source, std::uint32_t& dealt_count,
-                               card_writer writer) {
-  if (cards_per_set <= 0) return 0;
-  if (!set_can_end(cards, make_draw_rule(cards.size, draw_probability), cards_per_set, dealt_count,
-                   source.state)) {
-    return 0;
-  }
-  std::int32_t drawn = 0;
-  std::int32_t cursor = 0;
-  while (drawn < cards_per_set) {
-    const std::uint32_t r = next_value(source);
-    if (value_passes(r, draw_probability) && !is_dealt(cards, cursor)) {
-      draw_card(cards, cursor, dealt_count, writer);
-      ++drawn;
-    }
-    cursor = cursor + 1 == cards.size ? 0 : cursor + 1;
-  }
-  return drawn;
-}
-
 }  // namespace cardset

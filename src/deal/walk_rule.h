@@ -1,8 +1,13 @@
 #pragma once
 
 // The rule of the dealing walk, stated once: the draw test, the draw action,
-// the recycle rule, whether a set can end, and the one-step walk that the
-// faster walks (batched_walk.h, passing_walk.h) must match visit for visit.
+// the recycle rule and whether a set can end. The walk itself, one set at a
+// time: from the deck's first card, wrapping at its end, take a value on
+// every visit before looking at the card, and draw every undealt card whose
+// value passes, until cards_per_set are drawn; a set that could never be
+// completed (set_can_end false) draws nothing and takes no value. Every walk
+// here (deal_set.h) does that, faster; the tests hold it one step at a time
+// (tests/support/one_step_walk.h) to check them against.
 
 #include <bit>
 #include <cstdint>
@@ -65,15 +70,5 @@ std::int32_t recycle_limit(std::int32_t deck_size);
 
 // Puts every card back once more than recycle_limit cards have been dealt.
 void apply_recycle_rule(deck& cards, std::uint32_t& dealt_count, std::int32_t deck_size);
-
-// One set, one generator step and one card at a time: from the deck's first
-// card, wrapping at its end, take a value on every visit before looking at
-// the card, and draw every undealt card whose value passes, until
-// cards_per_set are drawn. Returns drawn_in_set. A set that could never be
-// completed (set_can_end false) returns at once, drawing nothing and taking
-// no value. The reference every faster walk is tested against.
-std::int32_t deal_set_one_step(deck& cards, double draw_probability, std::int32_t cards_per_set,
-                               random_source& source, std::uint32_t& dealt_count,
-                               card_writer writer);
 
 }  // namespace cardset

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "deck/deck.h"
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 #include "shared/processor.h"
 
 namespace cardset {

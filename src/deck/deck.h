@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 #include "shared/processor.h"
 
 namespace cardset {

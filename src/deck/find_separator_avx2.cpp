@@ -1,6 +1,6 @@
 // The separator search with 32-byte compares and the processor's bit count;
 // taken where the processor has AVX2. Every vector stays in registers (see
-// batch_test_avx2.cpp on the Windows stack).
+// batch_draws_avx2.cpp on the Windows stack).
 
 #include "deck/find_separator.h"
 

@@ -1,6 +1,6 @@
 // The marks of 64 bytes with 32-byte compares and the processor's bit count,
 // a run of chunks per call; taken where the processor has AVX2. Every vector
-// stays in registers (see batch_test_avx2.cpp on the Windows stack).
+// stays in registers (see batch_draws_avx2.cpp on the Windows stack).
 
 #include "deck/line_marks.h"
 

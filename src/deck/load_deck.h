@@ -42,9 +42,4 @@ deck_load load_deck(platform& system, std::string_view deck_path,
 // Exposed for tests and fuzzers, which feed it through odd-sized reads.
 deck_status read_deck_lines(text_reader& content, deck& cards, kernel_set kernels = best_kernels());
 
-// True when the deck holds too few cards for a set: the size check, signed.
-inline bool deck_too_small(std::int32_t deck_size, std::int32_t cards_per_set) {
-  return deck_size < cards_per_set;
-}
-
 }  // namespace cardset

@@ -135,16 +135,16 @@ bool make_set_block(set_block& block, const deck& cards, std::int32_t cards_per_
                            static_cast<std::size_t>(std::min<std::uint64_t>(sets, block_sets)));
 }
 
-bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
-                  std::int32_t cards_per_set, std::int32_t set_count, random_source& source,
-                  const run_observer& observer) {
+bool produce_sets(platform& system, deck& cards, const walk_plan& plan, walk_tables& tables,
+                  set_block& block, std::int32_t cards_per_set, std::int32_t set_count,
+                  random_source& source, const run_observer& observer) {
   set_stage stage{system, cards, block, plan.kernels, observer, {}, {}};
   std::uint32_t dealt_count = 0;
   const card_writer writer{&stage, take_card};
   // Counted in 64 bits, so the largest set_count cannot wrap the loop.
   for (std::int64_t number = 1; number <= set_count && !stage.stopped; ++number) {
     // A set's count is its cards in the block; the walk's own is the same.
-    (void)deal_set(cards, plan, cards_per_set, source, dealt_count, writer);
+    (void)deal_set(cards, plan, tables, cards_per_set, source, dealt_count, writer);
     apply_recycle_rule(cards, dealt_count, cards.size);
     if (stage.ended_sets == block.most_sets) write_block(stage);
     block.set_ends[stage.ended_sets++] = static_cast<std::uint32_t>(stage.draw_count);

@@ -9,7 +9,7 @@
 #include "deal/walk_plan.h"
 #include "deck/card_texts.h"
 #include "deck/deck.h"
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 
 namespace cardset {
 
@@ -45,8 +45,9 @@ struct set_block {
 // close failed, the last set included; the sets before the failure stay as
 // written. The observer sees each block's draws before their texts are
 // found.
-[[nodiscard]] bool produce_sets(platform& system, deck& cards, walk_plan& plan, set_block& block,
-                                std::int32_t cards_per_set, std::int32_t set_count,
-                                random_source& source, const run_observer& observer = {});
+[[nodiscard]] bool produce_sets(platform& system, deck& cards, const walk_plan& plan,
+                                walk_tables& tables, set_block& block, std::int32_t cards_per_set,
+                                std::int32_t set_count, random_source& source,
+                                const run_observer& observer = {});
 
 }  // namespace cardset

@@ -5,7 +5,7 @@
 
 #include "cardset/platform.h"
 #include "platform/text_reader.h"
-#include "shared/run_settings.h"
+#include "run/run_settings.h"
 
 namespace cardset {
 

@@ -8,6 +8,7 @@
 #include "deck/load_deck.h"
 #include "run/produce_sets.h"
 #include "run/read_settings.h"
+#include "run/run_settings.h"
 #include "shared/processor.h"
 
 namespace cardset {
@@ -51,18 +52,21 @@ run_result run_with_settings(platform& system, const settings_parse& settings,
 
   // The run's one plan for its walks; only a run that deals cards needs one.
   const bool deals = values.cards_per_set > 0 && values.set_count > 0;
-  walk_plan plan =
+  const walk_plan plan =
       deals ? make_walk_plan(loaded.cards.size, values.draw_probability, kernels) : walk_plan{};
+  // What the walks build as they deal: the dry walk's serves the run's sets.
+  walk_tables tables;
   // A set that can never be completed would walk for ever; refuse the run
   // before any set file is created or truncated.
-  if (!sets_can_complete(loaded.cards, plan, values.cards_per_set, values.set_count, source)) {
+  if (!sets_can_complete(loaded.cards, plan, tables, values.cards_per_set, values.set_count,
+                         source)) {
     return failed(run_cause::sets_cannot_complete);
   }
   set_block block;
   if (!make_set_block(block, loaded.cards, values.cards_per_set, values.set_count))
     return failed(run_cause::out_of_memory);
-  return produce_sets(system, loaded.cards, plan, block, values.cards_per_set, values.set_count,
-                      source, observer)
+  return produce_sets(system, loaded.cards, plan, tables, block, values.cards_per_set,
+                      values.set_count, source, observer)
              ? succeeded
              : failed(run_cause::set_file_failed);
 }

@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "deal/deal_set.h"
 #include "deal/passing_walk.h"
 #include "deck/deck.h"
 #include "support/allocation_faults.h"
 #include "support/numbered_cards.h"
+#include "support/one_step_walk.h"
 
 namespace cardset {
 namespace {
 
 using testing::numbered_cards;
 using testing::recorder;
-using testing::run_result;
+using testing::run_draws;
 
 // A run of sets as the set stage deals them, recycling between sets: with
 // the passing walk on the table, or with the one-step walk at its largest
 // passing value.
-run_result run_sets(const passing_positions& table, bool passing, std::int32_t deck_size,
-                    std::int32_t per_set, int sets, std::uint32_t seed_value) {
+run_draws run_sets(const passing_positions& table, bool passing, std::int32_t deck_size,
+                   std::int32_t per_set, int sets, std::uint32_t seed_value) {
   const double p = table.largest * draw_scale;
   return testing::run_sets(
       deck_size, per_set, sets, seed_value,
@@ -30,7 +30,7 @@ run_result run_sets(const passing_positions& table, bool passing, std::int32_t d
         // A set that cannot end is the caller's to catch: neither walk draws.
         if (std::int64_t{deck_size} - dealt_count < n) return 0;
         return passing ? passing_walk(cards, table, n, source, dealt_count, writer)
-                       : deal_set_one_step(cards, p, n, source, dealt_count, writer);
+                       : testing::deal_set_one_step(cards, p, n, source, dealt_count, writer);
       });
 }
 
@@ -143,36 +143,6 @@ TEST(passing_walk, finds_the_last_undealt_card_many_cycles_away) {
     }
   }
   EXPECT_TRUE(went_past_the_period);
-}
-
-// deal_set takes the passing walk once a table pays (each set here is long
-// enough on its own), and gives what the one-step walk gives; a plan pinned
-// to the batched walk, or one for a large passing value, never makes a table.
-TEST(passing_walk, is_taken_by_deal_set_where_it_pays) {
-  walk_plan large = make_walk_plan(1000000, (passing_table_largest + 1) * draw_scale);
-  EXPECT_EQ(passing_table_for_set(large, 1000000, 0, 700000), nullptr);
-  walk_plan none = make_walk_plan(1000000, -1.0);
-  EXPECT_EQ(passing_table_for_set(none, 1000000, 0, 700000), nullptr);
-  walk_plan pinned = make_walk_plan(1000000, 0.0, best_kernels(), walk_choice::batched);
-  EXPECT_EQ(passing_table_for_set(pinned, 1000000, 0, 700000), nullptr);
-  for (const double p : {0.0, 3 * draw_scale}) {
-    const std::int32_t largest = largest_passing_value(p);
-    walk_plan plan = make_walk_plan(1000, p);
-    ASSERT_NE(passing_table_for_set(plan, 1000000, 0, 700000), nullptr);
-    EXPECT_EQ(plan.passing_table.largest, largest);
-    // A plan of its own knows nothing of the other's table.
-    walk_plan fresh = make_walk_plan(1000, p);
-    EXPECT_EQ(fresh.passing_table.largest, -1);
-    EXPECT_EQ(passing_table_for_set(fresh, 1000, 0, 1), nullptr);
-    for (const std::uint32_t s : {1u, 0xDEADBEEFu}) {
-      const run_result reference = testing::run_sets_one_step(p, 1000, 200, 3, s);
-      for (const kernel_set k : testing::available_kernels()) {
-        plan.kernels = k;
-        EXPECT_EQ(testing::run_sets_with(plan, 1000, 200, 3, s), reference)
-            << "p " << p << " " << kernel_name(k);
-      }
-    }
-  }
 }
 
 }  // namespace

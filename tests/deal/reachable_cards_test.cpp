@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "deal/deal_set.h"
 #include "deal/reachable_cards.h"
-#include "deal/set_completion.h"
 #include "deck/deck.h"
 #include "support/numbered_cards.h"
 
@@ -87,74 +85,6 @@ TEST(reachable_cards, are_all_cards_where_the_low_bits_cannot_hold_a_value_back)
     EXPECT_TRUE(every_card_reachable(make_reach_table(size, largest))) << size << " " << largest;
   }
   EXPECT_FALSE(every_card_reachable(make_reach_table(1 << 22, 62)));
-}
-
-// The guard of the walk: a set whose reachable undealt cards are too few
-// returns at once, taking no value, even when called directly.
-TEST(deal_set, refuses_a_set_whose_reachable_cards_are_too_few) {
-  deck cards = numbered(1 << 17);
-  random_source source;
-  seed(source, 77);
-  std::uint32_t dealt_count = 0;
-  const card_writer nowhere{nullptr, [](void*, std::int32_t) {}};
-  // At probability 0 half of these cards can be reached in any set.
-  EXPECT_EQ(deal_set(cards, 0.0, 65537, source, dealt_count, nowhere), 0);
-  EXPECT_EQ(deal_set_one_step(cards, 0.0, 65537, source, dealt_count, nowhere), 0);
-  EXPECT_EQ(source.state, 77u);
-  EXPECT_EQ(dealt_count, 0u);
-  // With the reachable cards dealt and the others not, not even one card.
-  // Here card j is reachable when bit 16 of the state after step j + 1 is 0.
-  walk_plan plan = make_walk_plan(cards.size, 0.0);
-  random_source stepper = source;
-  for (std::int32_t j = 0; j < cards.size; ++j) {
-    (void)next_value(stepper);
-    if ((stepper.state >> 16 & 1) == 0) {
-      mark_dealt(cards, j);
-      ++dealt_count;
-    }
-  }
-  EXPECT_EQ(dealt_count, 65536u);
-  EXPECT_FALSE(set_can_end(cards, plan.rule, 1, dealt_count, source.state));
-  EXPECT_EQ(deal_set(cards, plan, 1, source, dealt_count, nowhere), 0);
-  EXPECT_EQ(source.state, 77u);
-}
-
-// The run's test, against what dealing the sets really does.
-TEST(sets_can_complete, tells_which_runs_end) {
-  deck cards = numbered(1 << 17);
-  struct run_case {
-    double p;
-    std::int32_t per_set;
-    std::int32_t sets;
-  };
-  const card_writer nowhere{nullptr, [](void*, std::int32_t) {}};
-  // Refused at once, completed without a dry walk, and (30000 x 3) left to
-  // the dealing itself.
-  const run_case cases[] = {
-      {0.0, 65537, 1}, {0.0, 65536, 1}, {0.0, 1000, 5}, {draw_scale, 100000, 1}, {0.0, 30000, 3}};
-  for (const run_case& c : cases) {
-    for (const std::uint32_t s : {0x12345678u}) {
-      SCOPED_TRACE(::testing::Message()
-                   << c.p << " " << c.per_set << " x " << c.sets << " seed " << s);
-      random_source source;
-      seed(source, s);
-      walk_plan plan = make_walk_plan(cards.size, c.p);
-      const bool predicted = sets_can_complete(cards, plan, c.per_set, c.sets, source);
-      // The dry walk leaves the plan's count towards a passing-visit table as it was.
-      EXPECT_EQ(plan.batched_visits, 0.0);
-      EXPECT_EQ(source.state, s);
-      for (std::int32_t j = 0; j < cards.size; ++j) ASSERT_FALSE(is_dealt(cards, j));
-      // Every set that passes its own guard completes.
-      std::uint32_t dealt_count = 0;
-      bool complete = true;
-      for (std::int32_t n = 0; n < c.sets && complete; ++n) {
-        complete = deal_set(cards, c.p, c.per_set, source, dealt_count, nowhere) == c.per_set;
-        apply_recycle_rule(cards, dealt_count, cards.size);
-      }
-      EXPECT_EQ(predicted, complete);
-      clear_dealt(cards);
-    }
-  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
 #include "support/allocation_faults.h"
 #include "support/memory_platform.h"
@@ -145,37 +144,6 @@ TEST(load_deck, keeps_texts_apart_across_storage_groups) {
   for (int i : {0, group - 1, group, group + 1, 2 * group - 1, 2 * group, count - 1}) {
     EXPECT_EQ(card_text(loaded.cards, i), std::to_string(i));
     EXPECT_FALSE(is_dealt(loaded.cards, i));
-  }
-}
-
-TEST(deck_size_check, compares_signed) {
-  EXPECT_FALSE(deck_too_small(3, 3));
-  EXPECT_TRUE(deck_too_small(3, 4));
-  EXPECT_FALSE(deck_too_small(0, 0));
-  EXPECT_FALSE(deck_too_small(0, -5));
-  EXPECT_FALSE(deck_too_small(0, INT32_MIN));
-}
-
-TEST(is_blank_line, pairs_lead_bytes_from_the_left) {
-  const std::pair<std::string, bool> cases[] = {
-      {"", true},
-      {" \t\v\f\r", true},
-      {"\x81\x40", true},
-      {"\x81\x40 \x81\x40", true},
-      {"\x81\x41", false},
-      {"\x82\x40", false},
-      {"a", false},
-      {"\x80", false},
-      {"\xA0", false},
-      {" \x81", false},
-      {"\x81\x81\x40", false},
-      {"\x81\x40\x81", false},
-      {"\x9F\x40", false},
-      {"\xFF\x40", false},
-      {"\x1A", false},
-  };
-  for (const auto& [line, blank] : cases) {
-    EXPECT_EQ(is_blank_line(line), blank) << ::testing::PrintToString(line);
   }
 }
 

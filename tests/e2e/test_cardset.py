@@ -65,15 +65,6 @@ class set_files(unittest.TestCase):
             self.assertEqual(folder.read("cardset_10.qzt"), b"10\r\n")
             self.assertEqual(folder.read("cardset_11.qzt"), b"keep me")
 
-    def test_a_folder_in_the_place_of_set_file_2(self):
-        with scratch_folder({"config.txt": b"fruit.txt 1 1 3", "fruit.txt": FRUIT}) as folder:
-            os.mkdir(os.path.join(folder.path, "cardset_2.qzt"))
-            done = tool.run(folder.path)
-            self.assertEqual(done.returncode, 1)
-            self.assertEqual(done.stdout, report(1, 1))
-            self.assertEqual(folder.read("cardset_1.qzt"), b"apple\r\n")
-            self.assertFalse(folder.exists("cardset_3.qzt"))
-
     def test_deck_that_is_set_file_1_is_read_before_truncation(self):
         with scratch_folder({"config.txt": b"cardset_1.qzt 1 2 2", "cardset_1.qzt": FRUIT}) as folder:
             done = tool.run(folder.path)

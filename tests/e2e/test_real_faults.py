@@ -64,7 +64,7 @@ class folders_in_the_place_of_files(fault_case):
     def test_a_folder_in_the_place_of_a_set_file(self):
         # Set n cannot be opened: the sets before it are complete, no report
         # of set n, no later set file.
-        for n in (1, 3):
+        for n in (1, 2, 3):
             with self.subTest(set=n), scratch_folder({"config.txt": CONFIG, "deck.txt": DECK}) as folder:
                 os.mkdir(os.path.join(folder.path, set_name(n)))
                 done = run_tool(folder)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/memory_platform.h"
+#include "support/numbered_cards.h"
 #include "support/run_fixture.h"
 
 namespace cardset {

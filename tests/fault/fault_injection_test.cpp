@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "cardset/run_cardset.h"
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 #include "support/allocation_faults.h"
 #include "support/memory_platform.h"
+#include "support/numbered_cards.h"
 #include "support/recording_platform.h"
 #include "support/run_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "run/produce_sets.h"
 #include "run/set_output.h"
 #include "support/memory_platform.h"
+#include "support/numbered_cards.h"
 #include "support/recording_platform.h"
 #include "support/run_fixture.h"
 
@@ -257,7 +258,8 @@ stage_outcome produce_with(const stage_settings& s, std::size_t most_draws, std:
     if (!append_card(cards, std::to_string(i))) return {};
   }
   if (!finish_loading(cards)) return {};
-  walk_plan plan = make_walk_plan(cards.size, s.p);
+  const walk_plan plan = make_walk_plan(cards.size, s.p);
+  walk_tables tables;
   random_source source;
   seed(source, 4242);
   memory_platform files;
@@ -268,7 +270,7 @@ stage_outcome produce_with(const stage_settings& s, std::size_t most_draws, std:
   const bool made = most_draws == 0 ? make_set_block(block, cards, s.per_set, s.sets)
                                     : make_set_block_of(block, cards, most_draws, most_sets);
   if (!made) return outcome;
-  outcome.succeeded = produce_sets(recorded, cards, plan, block, s.per_set, s.sets, source);
+  outcome.succeeded = produce_sets(recorded, cards, plan, tables, block, s.per_set, s.sets, source);
   for (const call_record& call : recorded.calls()) {
     outcome.calls.push_back(std::to_string(static_cast<int>(call.kind)) + " " + call.name + " " +
                             std::to_string(call.size) + (call.ok ? " ok" : " failed"));
@@ -327,7 +329,8 @@ TEST(produce_sets, shows_the_observer_each_sets_draws) {
     deck cards;
     for (std::int32_t i = 1; i <= 40; ++i) ASSERT_TRUE(append_card(cards, std::to_string(i)));
     ASSERT_TRUE(finish_loading(cards));
-    walk_plan plan = make_walk_plan(cards.size, 0.3);
+    const walk_plan plan = make_walk_plan(cards.size, 0.3);
+    walk_tables tables;
     random_source source;
     seed(source, 77);
     memory_platform files;
@@ -348,7 +351,7 @@ TEST(produce_sets, shows_the_observer_each_sets_draws) {
             std::to_string(drawn[i] + 1) + "\r\n";
       }
     };
-    ASSERT_TRUE(produce_sets(files, cards, plan, block, 7, 12, source, observer));
+    ASSERT_TRUE(produce_sets(files, cards, plan, tables, block, 7, 12, source, observer));
     for (std::int32_t set = 1; set <= 12; ++set) {
       EXPECT_EQ(seen[set], files_bytes(files.files(), set_file_name(set))) << set;
     }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 
 namespace cardset {
 namespace {

@@ -10,18 +10,32 @@
 
 #include "deal/deal_set.h"
 #include "deck/deck.h"
+#include "support/one_step_walk.h"
 
 namespace cardset::testing {
 
+// The text of card i of a numbered deck: first + i.
+inline std::string card_number(std::int32_t first, std::int32_t i) {
+  return std::to_string(first + i);
+}
+
 // A deck of count cards whose texts are first, first + 1, ...; empty when
-// memory runs out.
+// memory runs out. Card i's number is i on a deck numbered from 0.
 inline deck numbered_cards(std::int32_t count, std::int32_t first = 0) {
   deck cards;
   for (std::int32_t i = 0; i < count; ++i) {
-    if (!append_card(cards, std::to_string(first + i))) return {};
+    if (!append_card(cards, card_number(first, i))) return {};
   }
   if (!finish_loading(cards)) return {};
   return cards;
+}
+
+// The same deck as a deck file, one LF-ended line a card, for whole runs:
+// numbered from 1 unless told.
+inline std::string numbered_deck(std::int32_t count, std::int32_t first = 1) {
+  std::string file;
+  for (std::int32_t i = 0; i < count; ++i) file += card_number(first, i) + "\n";
+  return file;
 }
 
 // A card writer that keeps each drawn card's index: its number, on a deck
@@ -37,21 +51,21 @@ inline card_writer nowhere() {
   return {nullptr, [](void*, std::int32_t) {}};
 }
 
-struct run_result {
+struct run_draws {
   std::vector<std::int32_t> drawn;    // card numbers in drawing order, all sets
   std::vector<std::uint32_t> states;  // the generator state after each set
-  friend bool operator==(const run_result&, const run_result&) = default;
+  friend bool operator==(const run_draws&, const run_draws&) = default;
 };
 
 // Deals one set of a run; how is up to the caller (a plan, the one-step walk).
 template <typename deal_one>
-run_result run_sets(std::int32_t deck_size, std::int32_t per_set, int sets,
-                    std::uint32_t seed_value, deal_one deal) {
+run_draws run_sets(std::int32_t deck_size, std::int32_t per_set, int sets, std::uint32_t seed_value,
+                   deal_one deal) {
   deck cards = numbered_cards(deck_size);
   random_source source;
   seed(source, seed_value);
   std::uint32_t dealt_count = 0;
-  run_result result;
+  run_draws result;
   for (int n = 0; n < sets; ++n) {
     (void)deal(cards, per_set, source, dealt_count, recorder(result.drawn));
     apply_recycle_rule(cards, dealt_count, deck_size);
@@ -60,24 +74,27 @@ run_result run_sets(std::int32_t deck_size, std::int32_t per_set, int sets,
   return result;
 }
 
-// A run dealt with one plan for all its sets, as the run deals them.
-inline run_result run_sets_with(walk_plan& plan, std::int32_t deck_size, std::int32_t per_set,
-                                int sets, std::uint32_t seed_value) {
+// A run dealt with one plan and one set of tables for all its sets, as the
+// run deals them.
+inline run_draws run_sets_with(const walk_plan& plan, walk_tables& tables, std::int32_t deck_size,
+                               std::int32_t per_set, int sets, std::uint32_t seed_value) {
   return run_sets(deck_size, per_set, sets, seed_value,
-                  [&plan](deck& cards, std::int32_t n, random_source& source,
-                          std::uint32_t& dealt_count, card_writer writer) {
-                    return deal_set(cards, plan, n, source, dealt_count, writer);
+                  [&plan, &tables](deck& cards, std::int32_t n, random_source& source,
+                                   std::uint32_t& dealt_count, card_writer writer) {
+                    return deal_set(cards, plan, tables, n, source, dealt_count, writer);
                   });
 }
 
-inline run_result run_sets_with(walk_plan&& plan, std::int32_t deck_size, std::int32_t per_set,
-                                int sets, std::uint32_t seed_value) {
-  return run_sets_with(plan, deck_size, per_set, sets, seed_value);
+// The same with tables of its own.
+inline run_draws run_sets_with(const walk_plan& plan, std::int32_t deck_size, std::int32_t per_set,
+                               int sets, std::uint32_t seed_value) {
+  walk_tables tables;
+  return run_sets_with(plan, tables, deck_size, per_set, sets, seed_value);
 }
 
 // The same run, one step at a time.
-inline run_result run_sets_one_step(double p, std::int32_t deck_size, std::int32_t per_set,
-                                    int sets, std::uint32_t seed_value) {
+inline run_draws run_sets_one_step(double p, std::int32_t deck_size, std::int32_t per_set, int sets,
+                                   std::uint32_t seed_value) {
   return run_sets(deck_size, per_set, sets, seed_value,
                   [p](deck& cards, std::int32_t n, random_source& source,
                       std::uint32_t& dealt_count, card_writer writer) {

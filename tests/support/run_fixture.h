@@ -43,13 +43,6 @@ inline std::string crlf_lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// A deck text of cards "1" to "count", one per LF-ended line.
-inline std::string numbered_deck(int count) {
-  std::string out;
-  for (int i = 1; i <= count; ++i) out += std::to_string(i) + "\n";
-  return out;
-}
-
 // The report of one set, as written to standard output.
 inline std::string report_of(int set_number, int drawn) {
   return "\r\nSet: " + std::to_string(set_number) + "\r\nCards out: " + std::to_string(drawn) +

@@ -13,6 +13,13 @@ const wasi = new WASI({
   preopens: { '.': process.cwd() },
   returnOnExit: true,
 });
+// Each WASI call goes through a function of ours: node 20's own, called
+// straight from a module whose memory has grown, leaves node's heap broken
+// (a segmentation fault as the process ends, after every test passed).
+const imports = wasi.getImportObject();
+for (const [name, call] of Object.entries(imports.wasi_snapshot_preview1)) {
+  imports.wasi_snapshot_preview1[name] = (...args) => call(...args);
+}
 const module = await WebAssembly.compile(await readFile(module_path));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+const instance = await WebAssembly.instantiate(module, imports);
 process.exitCode = wasi.start(instance);

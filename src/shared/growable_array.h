@@ -9,8 +9,9 @@
 
 namespace cardset {
 
-// realloc, for every block the deck storage takes: every growth goes through
-// it, so that tests can make any one of them fail (reallocate_block.cpp).
+// realloc, for every block a growable_array takes (the deck, the walks' lists,
+// the set stage's block): every growth goes through it, so that tests can make
+// any one of them fail (reallocate_block.cpp).
 void* reallocate_block(void* block, std::size_t bytes);
 
 // A growable array of plain values that reports running out of memory

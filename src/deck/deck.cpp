@@ -1,8 +1,9 @@
+#include "deck/deck.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "deck/deck.h"
 #include "deck/find_separator.h"
 
 namespace cardset {

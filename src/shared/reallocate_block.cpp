@@ -1,9 +1,9 @@
-// The one function through which the deck storage takes memory, alone in its
+// The one function through which every growable_array takes memory, alone in its
 // file so that a test program can link its own in its place.
 
 #include <cstdlib>
 
-#include "deck/growable_array.h"
+#include "shared/growable_array.h"
 
 namespace cardset {
 

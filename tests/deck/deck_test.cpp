@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "deck/is_blank_line.h"
 #include "deck/load_deck.h"
 #include "support/memory_platform.h"
 #include "support/plain_split.h"

@@ -1,10 +1,11 @@
-// The batch test with eight 32-bit lanes: the state after j + 1 steps is
+// The batch kernels with eight 32-bit lanes: the state after j + 1 steps is
 // A * s + C in one multiply. Taken where the processor has AVX2. It keeps
-// every vector in registers: mingw-w64's GCC cannot align the stack past 16
-// bytes (GCC bug 54412), and the Windows build's tests check its objects for
-// aligned 32-byte stack moves.
+// every vector in registers: on Windows, mingw-w64's GCC keeps the stack
+// aligned to 16 bytes only, yet spills a 32-byte vector with an aligned move,
+// which faults at half the addresses; the Windows build's tests check its
+// objects for such moves.
 
-#include "deal/batch_test.h"
+#include "deal/batch_draws.h"
 
 #if defined(CARDSET_X86_KERNELS)
 #include <cstring>
@@ -57,6 +58,25 @@ __attribute__((target("avx2"))) std::uint64_t skip_silent_batches_avx2(
   }
   state = at;
   return skipped;
+}
+
+__attribute__((target("avx2"))) std::uint64_t passing_visits_avx2(std::uint32_t state,
+                                                                  std::uint32_t largest_passing) {
+  const __m256i bound = _mm256_set1_epi32(static_cast<int>((largest_passing << 16) | 0xFFFF));
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(state));
+  const __m256i low_bits = _mm256_set1_epi32(0x7FFFFFFF);
+  std::uint64_t failing = 0;
+  for (std::size_t at = 0; at < batch; at += 8) {
+    __m256i a;
+    __m256i c;
+    std::memcpy(&a, multipliers.a.data() + at, sizeof a);
+    std::memcpy(&c, multipliers.c.data() + at, sizeof c);
+    const __m256i next = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(a, s), c), low_bits);
+    const auto lanes = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(next, bound))));
+    failing |= std::uint64_t{lanes} << at;
+  }
+  return ~failing;
 }
 
 }  // namespace cardset

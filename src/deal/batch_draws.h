@@ -1,8 +1,9 @@
 #pragma once
 
-// The batched walk's test: from a state, how many whole batches of visits in
-// a row hold no passing value. The plain loop is the definition; the SSE2 and
-// AVX2 versions, each in a file of its own, must give the same count.
+// The batched walk's kernels: from a state, how many whole batches of visits
+// in a row hold no passing value, and which visits of a batch pass. The plain
+// loops are the definition; the SSE2 and AVX2 versions, each in a file of its
+// own, must give the same answers.
 
 #include <array>
 #include <cstddef>
@@ -36,14 +37,26 @@ inline void batch_values(std::uint32_t state, std::array<std::uint16_t, batch>& 
 // ends.
 using batch_skipper = std::uint64_t (*)(std::uint32_t& state, std::uint32_t largest_passing);
 
-// The batch test of the kernels, chosen once by a walk that asks it for
-// every run of batches.
-batch_skipper skipper_for(kernel_set kernels);
+// Which visits of the batch after state pass: bit j for the visit j + 1
+// steps on. With the batch's undealt cards as bits too, one AND tells which
+// cards the batch draws, so a batch whose passing visits all land on dealt
+// cards costs a few instructions.
+using batch_marker = std::uint64_t (*)(std::uint32_t state, std::uint32_t largest_passing);
+
+// The batch kernels of a kernel set, chosen once by a walk.
+struct batch_kernels {
+  batch_skipper skip_silent;
+  batch_marker passing_visits;
+};
+batch_kernels batch_kernels_for(kernel_set kernels);
 
 std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t largest_passing);
+std::uint64_t passing_visits_plain(std::uint32_t state, std::uint32_t largest_passing);
 #if defined(CARDSET_X86_KERNELS)
 std::uint64_t skip_silent_batches_sse2(std::uint32_t& state, std::uint32_t largest_passing);
+std::uint64_t passing_visits_sse2(std::uint32_t state, std::uint32_t largest_passing);
 std::uint64_t skip_silent_batches_avx2(std::uint32_t& state, std::uint32_t largest_passing);
+std::uint64_t passing_visits_avx2(std::uint32_t state, std::uint32_t largest_passing);
 #endif
 
 }  // namespace cardset
