@@ -29,6 +29,10 @@ batch_kernels batch_kernels_for(kernel_set kernels) {
     case kernel_set::sse2:
       return {skip_silent_batches_sse2, passing_visits_sse2};
 #endif
+#if defined(CARDSET_WASM_KERNELS)
+    case kernel_set::simd128:
+      return {skip_silent_batches_simd128, passing_visits_simd128};
+#endif
     default:
       return {skip_silent_batches_plain, passing_visits_plain};
   }

@@ -2,8 +2,8 @@
 
 // The batched walk's kernels: from a state, how many whole batches of visits
 // in a row hold no passing value, and which visits of a batch pass. The plain
-// loops are the definition; the SSE2 and AVX2 versions, each in a file of its
-// own, must give the same answers.
+// loops are the definition; the SSE2, AVX2 and WebAssembly versions, each in
+// a file of its own, must give the same answers.
 
 #include <array>
 #include <cstddef>
@@ -57,6 +57,10 @@ std::uint64_t skip_silent_batches_sse2(std::uint32_t& state, std::uint32_t large
 std::uint64_t passing_visits_sse2(std::uint32_t state, std::uint32_t largest_passing);
 std::uint64_t skip_silent_batches_avx2(std::uint32_t& state, std::uint32_t largest_passing);
 std::uint64_t passing_visits_avx2(std::uint32_t state, std::uint32_t largest_passing);
+#endif
+#if defined(CARDSET_WASM_KERNELS)
+std::uint64_t skip_silent_batches_simd128(std::uint32_t& state, std::uint32_t largest_passing);
+std::uint64_t passing_visits_simd128(std::uint32_t state, std::uint32_t largest_passing);
 #endif
 
 }  // namespace cardset

@@ -1,0 +1,70 @@
+// The batch kernels with WebAssembly's 32-bit lanes, four to a vector: the
+// multiply gives the low 32 bits of A * s, all the state step needs.
+
+#include "deal/batch_draws.h"
+
+#if defined(CARDSET_WASM_KERNELS)
+#include <wasm_simd128.h>
+
+namespace cardset {
+namespace {
+
+// Each visit's jump from the batch's state, as lanes.
+struct lane_constants {
+  alignas(16) std::array<std::uint32_t, batch> multiplier, increment;
+};
+
+constexpr lane_constants make_lane_constants() {
+  lane_constants k{};
+  for (std::size_t j = 0; j < batch; ++j) {
+    k.multiplier[j] = batch_jumps[j + 1].multiplier;
+    k.increment[j] = batch_jumps[j + 1].increment;
+  }
+  return k;
+}
+constexpr lane_constants constants = make_lane_constants();
+
+// The values of the four visits from visit at + 1 after state.
+v128_t lane_values(std::size_t at, v128_t state) {
+  const v128_t next =
+      wasm_i32x4_add(wasm_i32x4_mul(wasm_v128_load(constants.multiplier.data() + at), state),
+                     wasm_v128_load(constants.increment.data() + at));
+  return wasm_v128_and(wasm_u32x4_shr(next, 16), wasm_i32x4_splat(0x7FFF));
+}
+
+// Whether some value of the batch after state passes. Most batches at low
+// draw probabilities end here, so nothing is stored.
+bool batch_passes(std::uint32_t state, std::uint32_t largest_passing) {
+  const v128_t lanes_state = wasm_i32x4_splat(static_cast<std::int32_t>(state));
+  v128_t smallest = wasm_i32x4_splat(0x7FFF);
+  for (std::size_t at = 0; at < batch; at += 4) {
+    smallest = wasm_u32x4_min(smallest, lane_values(at, lanes_state));
+  }
+  const v128_t limit = wasm_i32x4_splat(static_cast<std::int32_t>(largest_passing));
+  return wasm_i32x4_bitmask(wasm_u32x4_gt(smallest, limit)) != 0xF;
+}
+
+}  // namespace
+
+std::uint64_t skip_silent_batches_simd128(std::uint32_t& state, std::uint32_t largest_passing) {
+  std::uint64_t skipped = 0;
+  while (!batch_passes(state, largest_passing)) {
+    state = apply_jump(batch_jumps[batch], state);
+    ++skipped;
+  }
+  return skipped;
+}
+
+std::uint64_t passing_visits_simd128(std::uint32_t state, std::uint32_t largest_passing) {
+  const v128_t lanes_state = wasm_i32x4_splat(static_cast<std::int32_t>(state));
+  const v128_t limit = wasm_i32x4_splat(static_cast<std::int32_t>(largest_passing));
+  std::uint64_t failing = 0;
+  for (std::size_t at = 0; at < batch; at += 4) {
+    const auto lanes4 = wasm_i32x4_bitmask(wasm_u32x4_gt(lane_values(at, lanes_state), limit));
+    failing |= std::uint64_t{lanes4} << at;
+  }
+  return ~failing;
+}
+
+}  // namespace cardset
+#endif
