@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "shared/find_byte.h"
+
 namespace cardset {
 namespace {
 
@@ -62,8 +64,8 @@ std::string_view entry_text(const deck& cards, const text_lookup& lookup, std::u
   if ((entry & in_deck) != 0)
     return card_text(cards, static_cast<std::int32_t>(entry & ~in_deck), kernels);
   const char* const text = lookup.copies.data() + entry;
-  const void* const end = std::memchr(text, card_separator, lookup.copy_limit - entry);
-  return {text, static_cast<std::size_t>(static_cast<const char*>(end) - text)};
+  const char* const end = find_byte(text, card_separator, lookup.copy_limit - entry);
+  return {text, static_cast<std::size_t>(end - text)};
 }
 
 void fetch_entry_text(const text_lookup& lookup, std::uint32_t entry) {

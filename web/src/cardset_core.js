@@ -56,14 +56,30 @@ export function key_bytes(key) {
   return Uint8Array.from(key, (c) => c.charCodeAt(0));
 }
 
-function concatenate(chunks, size) {
-  const whole = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    whole.set(chunk, at);
-    at += chunk.length;
+// Bytes written a line at a time, kept in one buffer that doubles as it
+// fills: a copy per line into it, not an allocation per line.
+class written_bytes {
+  constructor() {
+    this.buffer = new Uint8Array(256);
+    this.size = 0;
   }
-  return whole;
+
+  append(bytes) {
+    if (this.size + bytes.length > this.buffer.length) {
+      let capacity = this.buffer.length * 2;
+      while (capacity < this.size + bytes.length) capacity *= 2;
+      const grown = new Uint8Array(capacity);
+      grown.set(this.buffer.subarray(0, this.size));
+      this.buffer = grown;
+    }
+    this.buffer.set(bytes, this.size);
+    this.size += bytes.length;
+  }
+
+  // A copy of exactly the bytes written.
+  bytes() {
+    return this.buffer.slice(0, this.size);
+  }
 }
 
 // The WASI calls the C library may make: only its error stream, which shows
@@ -111,11 +127,10 @@ class run_host {
       }
     }
     this.any_name = any_name;
-    this.outputs = new Map(); // key -> {name, chunks, size}, in the order first created
+    this.outputs = new Map(); // key -> {name, written}, in the order first created
     this.open = new Map();
     this.next_handle = 3;
-    this.report = [];
-    this.report_size = 0;
+    this.report = new written_bytes();
     this.out_of_memory = false;
     this.bytes_read = 0;
     this.sets_written = 0;
@@ -152,7 +167,7 @@ class run_host {
         const key = name_key(name);
         // A file written earlier in the run reads back as written.
         const written = this.outputs.get(key);
-        let source = written ? bytes_source(concatenate(written.chunks, written.size)) : this.inputs.get(key);
+        let source = written ? bytes_source(written.written.bytes()) : this.inputs.get(key);
         if (!source && this.any_name && key !== 'config.txt') source = this.any_name;
         if (!source) {
           this.names_not_found.push(name.slice());
@@ -164,7 +179,7 @@ class run_host {
       },
       open_for_writing: (name_at, name_size) => {
         const key = name_key(this.bytes(name_at, name_size));
-        const output = { name: key, chunks: [], size: 0 };
+        const output = { name: key, written: new written_bytes() };
         this.outputs.delete(key);
         this.outputs.set(key, output);
         this.inputs.delete(key);
@@ -195,13 +210,11 @@ class run_host {
       write: (handle, at, size) => {
         const file = this.open.get(handle);
         if (!file || !file.output) return -1;
-        file.output.chunks.push(this.bytes(at, size).slice());
-        file.output.size += size >>> 0;
+        file.output.written.append(this.bytes(at, size));
         return size;
       },
       write_standard_output: (at, size) => {
-        this.report.push(this.bytes(at, size).slice());
-        this.report_size += size >>> 0;
+        this.report.append(this.bytes(at, size));
         return size;
       },
       close: (handle) => (this.open.delete(handle) ? 1 : 0),
@@ -317,14 +330,14 @@ export async function open_cardset(wasm) {
       const sets = succeeded
         ? [...host.outputs.values()].map((output) => ({
             name: output.name,
-            bytes: concatenate(output.chunks, output.size),
+            bytes: output.written.bytes(),
           }))
         : [];
       return {
         status: succeeded ? 0 : 1,
         cause,
         tick: ticks,
-        report: concatenate(host.report, host.report_size),
+        report: host.report.bytes(),
         sets,
         bytes_read: host.bytes_read,
         names_not_found: host.names_not_found,
