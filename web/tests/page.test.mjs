@@ -737,3 +737,24 @@ test('printing shows each set as a numbered list under its name, and no control'
     assert.equal(await page.getByRole('button').filter({ visible: true }).count(), 0);
     await page.emulateMedia({ media: 'screen' });
   }));
+
+test('the picture shows where each set came from, in words too, a row a set or a run of sets', () =>
+  with_page('served', async (page) => {
+    const t = await page_texts(page);
+    await fill_form(page, { deck: english.deck, draw_probability: '1', cards_per_set: '10', set_count: '2', tick: 3 });
+    assert.equal(await deal(page), 'dealt');
+    const share = (cards) => `${(Math.round((10000 * cards) / 315) / 100).toLocaleString('en')}%`;
+    const words = page.locator('#picture_words li');
+    assert.deepEqual(await words.allTextContents(), [
+      t.text('picture_row_set', '1', '1', '10', share(10)),
+      t.text('picture_row_set', '2', '11', '20', share(20)),
+    ]);
+    assert.equal(
+      await page.getByRole('img').getAttribute('aria-label'),
+      t.text('picture_label', t.text('picture_all_sets', 2), '1', '20', share(20)),
+    );
+    await fill_form(page, { cards_per_set: '1', set_count: '1000' });
+    assert.equal(await deal(page), 'dealt');
+    assert.equal(await words.count(), 200);
+    assert.match(await words.first().textContent(), /^Sets 1 to 5: cards 1 to 5,/);
+  }));
