@@ -47,6 +47,14 @@ record_line count "$run" "$passed" "$failed" "$skipped"
 echo "web: $passed of $run node and browser tests passed in $((SECONDS - started)) s;" \
   "screenshots in build/web/screenshots/"
 
+say "the page's speed in Chromium and in Firefox ESR (bench/web_page_steps.mjs; printed, not judged)"
+seq 1 1000000 >build/web/seq-1000000.txt
+for engine in chromium firefox; do
+  node bench/web_page_steps.mjs build/web/seq-1000000.txt 0.001 "$engine" ||
+    { echo "web: the page's speed benchmark failed in $engine"; record_check "speed benchmark ($engine)" 1; exit 1; }
+done
+record_check "speed benchmark" 0
+
 say "the page's archive (cpack --preset web)"
 quiet build/web/cpack.log cpack --preset web
 archive=build/web/cardset-$(sed -n 's/^project(cardset VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip

@@ -1,26 +1,77 @@
-// Where a page run's time goes, from Deal to the result on screen, in
-// headless Chromium through the single-file page: the module's compile when
-// the page opens, then per run the end of each step in milliseconds after
-// Deal (the request posted to a new worker, the module started there, the
-// deck read and loaded, the sets dealt, the result collected, received by
-// the page, drawn). A fresh page deals twice; best of 3 pages.
-//   node bench/web_page_steps.mjs DECK PROBABILITY   (needs build/web and npm ci in web/)
-import { fill_form, launch_browser, open_page, single_file_url } from '../web/tests/browser.mjs';
+// Where a page run's time goes, from Deal to the result on screen, through
+// the single-file page in headless Chromium (playwright-core) or Firefox ESR
+// (puppeteer-core): the module's compile when the page opens, then per run
+// the end of each step in milliseconds after Deal (the request posted to a
+// worker, the module started there, the deck read and loaded, the sets
+// dealt, the result collected, received by the page, drawn). A fresh page
+// deals twice; best of 3 pages.
+//   node bench/web_page_steps.mjs DECK [PROBABILITY] [chromium|firefox]
+//   (needs build/web and npm ci in web/)
+import { launch_browser, launch_firefox, single_file_url } from '../web/tests/browser.mjs';
 
-const [deck, probability = '0.001'] = process.argv.slice(2);
-if (!deck) {
-  console.error('usage: node bench/web_page_steps.mjs DECK [PROBABILITY]');
+const [deck, probability = '0.001', engine = 'chromium'] = process.argv.slice(2);
+if (!deck || !['chromium', 'firefox'].includes(engine)) {
+  console.error('usage: node bench/web_page_steps.mjs DECK [PROBABILITY] [chromium|firefox]');
   process.exit(2);
 }
-const browser = await launch_browser();
+
+// The few things the benchmark does, in either engine's terms.
+async function open_browser() {
+  if (engine === 'firefox') {
+    const browser = await launch_firefox();
+    return {
+      close: () => browser.close(),
+      async page() {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.goto(single_file_url);
+        return {
+          close: () => context.close(),
+          choose_deck: async (path) => (await page.$('#deck_file')).uploadFile(path),
+          evaluate: (fn, arg) => page.evaluate(fn, arg),
+          wait: (fn) => page.waitForFunction(fn, { timeout: 120000 }),
+        };
+      },
+    };
+  }
+  const browser = await launch_browser();
+  return {
+    close: () => browser.close(),
+    async page() {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(single_file_url);
+      return {
+        close: () => context.close(),
+        choose_deck: (path) => page.locator('#deck_file').setInputFiles(path),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        wait: (fn) => page.waitForFunction(fn, null, { timeout: 120000 }),
+      };
+    },
+  };
+}
+
+const browser = await open_browser();
 const runs = [];
 try {
   for (let round = 0; round < 3; round++) {
-    const context = await browser.newContext();
-    const { page } = await open_page(context, single_file_url);
-    const compile = Number(await page.locator('#status').getAttribute('data-compile-ms'));
-    await fill_form(page, { deck, draw_probability: probability, cards_per_set: '1000', set_count: '20', tick: 2024 });
-    await page.locator('#deck_note').filter({ hasText: /\d/ }).waitFor({ timeout: 120000 });
+    const page = await browser.page();
+    await page.wait(() => document.getElementById('status').dataset.ready === 'true');
+    await page.choose_deck(deck);
+    await page.evaluate((p) => {
+      const set = (id, value) => {
+        const field = document.getElementById(id);
+        field.value = value;
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      };
+      set('draw_probability', p);
+      set('cards_per_set', '1000');
+      set('set_count', '20');
+      document.getElementById('tick').value = '2024';
+    }, probability);
+    // The deck counted, so that counting does not share the run's time.
+    await page.wait(() => /\d/.test(document.getElementById('deck_note').textContent));
+    const compile = await page.evaluate(() => Number(document.getElementById('status').dataset.compileMs));
     for (const which of ['first', 'second']) {
       const steps = await page.evaluate(
         () =>
@@ -38,13 +89,13 @@ try {
       );
       runs.push({ which, compile, ...steps });
     }
-    await context.close();
+    await page.close();
   }
 } finally {
   await browser.close();
 }
 const keys = ['compile', 'post', 'start', 'load', 'deal', 'collect', 'receive', 'render'];
-console.log(`${deck} at ${probability}, 20 sets of 1000; ms after Deal at each step's end (compile: once per page)`);
+console.log(`${engine}: ${deck} at ${probability}, 20 sets of 1000; ms after Deal at each step's end (compile: once per page)`);
 console.log(['deal', ...keys].map((key) => key.padStart(8)).join(''));
 for (const which of ['first', 'second']) {
   const best = runs.filter((run) => run.which === which).sort((a, b) => a.render - b.render)[0];

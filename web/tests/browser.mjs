@@ -8,6 +8,7 @@ import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 import { native_folder_run } from './native.mjs';
 import { make_texts } from '../src/language.js';
 
@@ -25,6 +26,15 @@ export async function launch_browser() {
   return chromium.launch({
     executablePath: process.env.CARDSET_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--no-sandbox'],
+  });
+}
+
+// Debian's Firefox ESR through WebDriver BiDi (puppeteer-core).
+export async function launch_firefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.CARDSET_FIREFOX ?? '/usr/bin/firefox-esr',
+    headless: true,
   });
 }
 

@@ -9,11 +9,9 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
-import { native_run, repo_dir, require_build, serve_page, single_file_url, texts_of } from './browser.mjs';
+import { launch_firefox, native_run, repo_dir, require_build, serve_page, single_file_url, texts_of } from './browser.mjs';
 import { unzip } from './unzip.mjs';
 
-const firefox = process.env.CARDSET_FIREFOX ?? '/usr/bin/firefox-esr';
 const example = (name) => ({
   deck: { name: 'words.txt', bytes: readFileSync(join(repo_dir, 'examples', name, 'words.txt')) },
   fields: (() => {
@@ -30,7 +28,7 @@ let scratch;
 
 before(async () => {
   require_build();
-  browser = await puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true });
+  browser = await launch_firefox();
   server = await serve_page();
   scratch = mkdtempSync(join(tmpdir(), 'cardset-firefox-'));
 });
