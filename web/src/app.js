@@ -5,6 +5,8 @@
 import { cardset_wasm_base64, cardset_wasm_simd128_base64 } from './cardset_wasm.js';
 import { engine_has_simd } from './simd.js';
 import { open_cardset } from './cardset_core.js';
+import { choose_file, watch_drops } from './drops.js';
+import { make_spare_workers, make_worker } from './workers.js';
 import { guess_encoding, preview_encodings } from './decode.js';
 import { language_tables, make_texts, pick_language } from './language.js';
 import { packed_count, packed_set } from './packed_sets.js';
@@ -45,6 +47,7 @@ const state = {
   texts: null,
   core: null, // the module compiled once, with an instance for the settings reader
   worker: null, // the run's
+  spare_workers: null, // a worker started ahead for the next run
   count_worker: null,
   run: null, // {tick, config, deck_size, started, set_count}
   result: null, // {tick, config, sets, summary, report}
@@ -118,39 +121,6 @@ function start_core() {
     ui.status.dataset.compileMs = String(Math.round(performance.now() - started));
     return core;
   });
-}
-
-// The single-file build carries the worker's source in the page; served from
-// a folder, the worker is its own module file.
-let worker_url = null;
-function make_worker() {
-  const inline = document.getElementById('worker-source');
-  if (inline) {
-    if (!worker_url) {
-      const blob = new Blob([inline.textContent], { type: 'text/javascript' });
-      worker_url = URL.createObjectURL(blob);
-    }
-    // A classic worker: a module worker from a blob: URL fails to load in
-    // a page opened from file://, and the joined source needs no imports.
-    return new Worker(worker_url);
-  }
-  return new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
-}
-
-// A worker started ahead, with the module started in it, for the next run:
-// a worker and an instance take a good part of a small run's time.
-function take_worker() {
-  const worker = state.spare_worker ?? make_worker();
-  state.spare_worker = null;
-  return worker;
-}
-
-async function prepare_spare_worker() {
-  if (state.spare_worker) return;
-  const worker = make_worker();
-  state.spare_worker = worker;
-  const core = await state.core;
-  worker.postMessage({ type: message_types.prepare, module: core.module });
 }
 
 const deck_chosen = () => ui.deck_file.files[0];
@@ -387,7 +357,7 @@ async function start_deal(event) {
     started: performance.now(),
     set_count: state.read?.fields_read === 4 ? state.read.set_count : 0,
   };
-  const worker = take_worker();
+  const worker = state.spare_workers.take();
   state.worker = worker;
   worker.onmessage = ({ data }) => {
     if (state.worker === worker) on_worker_message(data);
@@ -446,7 +416,7 @@ function finish_run() {
   state.worker?.terminate();
   state.worker = null;
   set_running(false);
-  prepare_spare_worker();
+  state.spare_workers.prepare();
 }
 
 function cancel_deal() {
@@ -663,43 +633,14 @@ function print_sets() {
   window.print();
 }
 
-// --- dropping files anywhere -----------------------------------------------
-
+// A config.txt dropped goes to the settings, any other file to the deck.
 function choose_dropped(file) {
-  // A config.txt (or any file named as settings) goes to the settings.
-  const target = /^config\.txt$/i.test(file.name) ? ui.settings_file : ui.deck_file;
-  const transfer = new DataTransfer();
-  transfer.items.add(file);
-  target.files = transfer.files;
-  target.dispatchEvent(new Event('change', { bubbles: true }));
-}
-
-function watch_drops() {
-  let depth = 0;
-  const has_files = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
-  document.addEventListener('dragenter', (event) => {
-    if (!has_files(event) || state.worker) return;
-    depth++;
-    ui.drop_overlay.hidden = false;
-  });
-  document.addEventListener('dragleave', () => {
-    depth = Math.max(0, depth - 1);
-    if (depth === 0) ui.drop_overlay.hidden = true;
-  });
-  document.addEventListener('dragover', (event) => {
-    if (has_files(event)) event.preventDefault();
-  });
-  document.addEventListener('drop', (event) => {
-    event.preventDefault();
-    depth = 0;
-    ui.drop_overlay.hidden = true;
-    if (state.worker) return;
-    for (const file of event.dataTransfer?.files ?? []) choose_dropped(file);
-  });
+  choose_file(/^config\.txt$/i.test(file.name) ? ui.settings_file : ui.deck_file, file);
 }
 
 function init() {
   state.core = start_core();
+  state.spare_workers = make_spare_workers(state.core);
   const language = pick_language(remembered_language(), navigator.languages);
   for (const button of document.querySelectorAll('.language')) {
     button.addEventListener('click', () => set_language(button.dataset.language, true));
@@ -737,10 +678,10 @@ function init() {
   window.addEventListener('beforeprint', () => {
     if (state.result) render_print(ui.print_sets, state.result.sets, state.encoding, state.texts);
   });
-  watch_drops();
+  watch_drops(ui.drop_overlay, { busy: () => Boolean(state.worker), on_file: choose_dropped });
   state.status_key = ['status_ready'];
   set_language(language, false);
-  prepare_spare_worker();
+  state.spare_workers.prepare();
   // Texts are in place: the page is ready for its user.
   ui.status.dataset.ready = 'true';
 }

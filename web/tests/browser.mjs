@@ -3,6 +3,7 @@
 // (a free port the server picks), the single file opened from file://, and
 // native runs of the tool at a fixed tick to compare bytes with.
 
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -142,6 +143,25 @@ export function native_run(config_text, deck, tick) {
 export function save_screenshot_path(name) {
   mkdirSync(screenshot_dir, { recursive: true });
   return join(screenshot_dir, name);
+}
+
+// The page's Content-Security-Policy allows no request, even to its own
+// server: checks its directives, then tries a fetch from the page. Works
+// with either driver's page (both evaluate a function with one argument).
+export async function assert_no_request_allowed(page, csp, own_url) {
+  for (const directive of ["default-src 'none'", "connect-src 'none'", "base-uri 'none'", "form-action 'none'"]) {
+    assert.ok(csp.includes(directive), `${directive} in ${csp}`);
+  }
+  assert.doesNotMatch(csp, /'unsafe-inline'|'unsafe-eval'|\*/);
+  const refused = await page.evaluate(async (url) => {
+    try {
+      await fetch(url);
+      return false;
+    } catch {
+      return true;
+    }
+  }, own_url);
+  assert.equal(refused, true, 'a fetch went through');
 }
 
 export function require_build() {

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch_firefox, native_run, repo_dir, require_build, serve_page, single_file_url, texts_of } from './browser.mjs';
+import { assert_no_request_allowed, launch_firefox, native_run, repo_dir, require_build, serve_page, single_file_url, texts_of } from './browser.mjs';
 import { unzip } from './unzip.mjs';
 
 const example = (name) => ({
@@ -176,18 +176,7 @@ describe('Firefox: the Content-Security-Policy allows no request', () => {
       const { context, page, t } = await open(targets[target]());
       try {
         const csp = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
-        for (const directive of ["default-src 'none'", "connect-src 'none'", "base-uri 'none'", "form-action 'none'"])
-          assert.ok(csp.includes(directive), directive);
-        assert.doesNotMatch(csp, /'unsafe-inline'|'unsafe-eval'|\*/);
-        const refused = await page.evaluate(async (url) => {
-          try {
-            await fetch(url);
-            return false;
-          } catch {
-            return true;
-          }
-        }, server.url);
-        assert.equal(refused, true, 'a fetch went through');
+        await assert_no_request_allowed(page, csp, server.url);
         await fill(page, t, { deck: japanese.deck, fields: japanese.fields, tick: 8 });
         assert.equal(await deal(page, t), 'dealt');
       } finally {

@@ -8,6 +8,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
+  assert_no_request_allowed,
   deal,
   download_bytes,
   fill_form,
@@ -563,20 +564,7 @@ describe('the Content-Security-Policy allows no request', () => {
         target,
         async (page) => {
           const csp = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
-          for (const directive of ["default-src 'none'", "connect-src 'none'", "base-uri 'none'", "form-action 'none'"]) {
-            assert.ok(csp.includes(directive), `${directive} in ${csp}`);
-          }
-          assert.doesNotMatch(csp, /'unsafe-inline'|'unsafe-eval'|\*/);
-          // A fetch to the page's own server is refused too.
-          const refused = await page.evaluate(async (url) => {
-            try {
-              await fetch(url);
-              return false;
-            } catch {
-              return true;
-            }
-          }, server.url);
-          assert.equal(refused, true, 'a fetch went through');
+          await assert_no_request_allowed(page, csp, server.url);
           await page.getByText('Nothing leaves this computer').waitFor();
           await fill_form(page, { deck: japanese.deck, ...fields_of(japanese.config), tick: 8 });
           assert.equal(await deal(page), 'dealt');
