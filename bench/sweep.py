@@ -25,10 +25,11 @@ import tempfile
 import time
 
 PROBABILITIES = ["0", "0.0003", "0.0006", "0.002", "0.02", "0.3"]
-# Between the passing walk's last probability (about 0.0039) and those at
-# which most batches hold a passing value: many sets of a two-thousandth of
-# the deck, which together deal half or three quarters of it before a
-# recycle, walk over a front that earlier sets have left partly dealt.
+# About the passing walk's last probability (0.005) and above it, up to
+# those at which most batches hold a passing value: many sets of a
+# two-thousandth of the deck, which together deal half or three quarters of
+# it before a recycle, walk over a front that earlier sets have left partly
+# dealt.
 FRONT_PROBABILITIES = ["0.004", "0.01", "0.02", "0.05"]
 EVEN_WITHIN = 0.020
 

@@ -19,11 +19,13 @@ namespace cardset {
 // position to the next, and its cost follows the passing values instead of
 // the visits.
 
-// The largest passing value the table is made for: 127 values, 127 x 65,536
-// positions at 2 bytes each and 128 KiB of run ends, 16 MiB. Above it (a
-// draw probability above about 0.0039) the batched walk costs little per
-// passing value.
-inline constexpr std::int32_t passing_table_largest = 126;
+// The largest passing value the table is made for: 164 values, 164 x 65,536
+// positions at 2 bytes each and 128 KiB of run ends, 20.6 MiB. Above it (a
+// draw probability above about 0.005) the batched walk, which finds the
+// passing visits of a batch together, costs less than the table's making
+// even where many sets walk over a front that earlier sets left partly
+// dealt; up to it, such runs cost a third as much with the table.
+inline constexpr std::int32_t passing_table_largest = 163;
 
 // The cycle positions (of the low 31 bits) whose value is at most largest,
 // in increasing order, kept by runs of 2^16: the positions of run m are
