@@ -165,7 +165,7 @@ function show_deck_note() {
     // probability cards down: the probability that spans the whole deck.
     if (note.cards > 0 && per_set > 0 && per_set < note.cards) {
       const reach = Number((per_set / note.cards).toPrecision(2)).toString();
-      text += ' ' + t('deck_reach', reach);
+      text += t('sentence_gap') + t('deck_reach', reach);
       if (!settings_chosen() && ui.draw_probability.value.trim() !== reach) {
         ui.use_reach.textContent = t('use_reach', reach);
         ui.use_reach.dataset.value = reach;
@@ -261,9 +261,9 @@ async function show_config() {
     config_bytes = state.settings_bytes ?? new Uint8Array(0);
   } else {
     note = t('config_note_fields');
-    if (!deck) note += ' ' + t('config_note_no_deck');
+    if (!deck) note += t('sentence_gap') + t('config_note_no_deck');
     else if (deck_name_for_config(deck.name) !== deck.name)
-      note += ' ' + t('config_note_renamed', deck.name, deck_name_for_config(deck.name));
+      note += t('sentence_gap') + t('config_note_renamed', deck.name, deck_name_for_config(deck.name));
     const text = config_of_fields();
     ui.config_text.textContent = text;
     config_bytes = encoder.encode(text);
@@ -480,10 +480,10 @@ function failure_words(failure) {
   if (failure.read_error === 'NotReadableError' && failure.cause === 'deck_unreadable') return t('deck_changed');
   let words = state.texts.cause(failure.cause);
   if (failure.cause === 'deck_not_opened' && failure.names_not_found?.length > 0) {
-    words += ' ' + t('name_not_found', decode_name(failure.names_not_found.at(-1)), failure.chosen ?? '');
+    words += t('sentence_gap') + t('name_not_found', decode_name(failure.names_not_found.at(-1)), failure.chosen ?? '');
   }
   if (failure.cause === 'deck_line_too_long' && failure.long_line) {
-    words += ' ' + t('long_line', state.texts.number(failure.long_line.line), state.texts.number(failure.long_line.bytes));
+    words += t('sentence_gap') + t('long_line', state.texts.number(failure.long_line.line), state.texts.number(failure.long_line.bytes));
   }
   return words;
 }

@@ -3,6 +3,8 @@
 export const texts_en = {
   language_name: 'English',
   title: 'cardset: deal sets of cards from a deck',
+  // Between two sentences of one text.
+  sentence_gap: ' ',
   language_group: 'Language',
   tagline:
     'Deals sets of cards from a deck file of one card per line, byte for byte as the console tool cardset does. Nothing leaves this computer: the deal runs in this browser, and the page sends no request anywhere.',

@@ -159,7 +159,7 @@ test('both languages hold the same texts, and the browser picks one', () => {
   assert.deepEqual(shape(ja).sort(), shape(en).sort());
   assert.deepEqual(Object.keys(ja.causes), Object.keys(en.causes));
   for (const [key, value] of Object.entries(ja)) {
-    if (typeof value === 'string' && key !== 'encoding_shift_jis' && key !== 'encoding_utf-8')
+    if (typeof value === 'string' && !['encoding_shift_jis', 'encoding_utf-8', 'sentence_gap'].includes(key))
       assert.notEqual(value, en[key], `${key} is not translated`);
   }
   assert.equal(pick_language(null, ['ja-JP', 'en']), 'ja');
