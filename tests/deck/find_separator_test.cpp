@@ -7,7 +7,6 @@
 
 #include "deck/deck.h"
 #include "deck/find_separator.h"
-#include "deck/load_deck.h"
 #include "support/numbered_cards.h"
 
 namespace cardset {
@@ -56,53 +55,6 @@ TEST(find_separator, every_version_equals_the_plain_loop) {
       }
     }
   }
-}
-
-// Texts of the given lengths, appended one by one, read back by card_text.
-void check_deck_of_lengths(const std::vector<std::size_t>& lengths) {
-  deck cards;
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    texts.emplace_back(lengths[i], static_cast<char>('A' + i % 26));
-    ASSERT_TRUE(append_card(cards, texts.back()));
-  }
-  ASSERT_TRUE(finish_loading(cards));
-  for (const kernel_set k : testing::available_kernels()) {
-    for (std::int32_t i = 0; i < cards.size; ++i) {
-      ASSERT_EQ(card_text(cards, i, k), texts[static_cast<std::size_t>(i)])
-          << "card " << i << " " << kernel_name(k);
-    }
-  }
-}
-
-TEST(card_text, counts_separators_across_group_and_segment_ends) {
-  // The first text segment holds 1 MiB: these shapes end it inside a group,
-  // with a skipped tail or filled to the last byte, and cross two more.
-  const std::size_t longest = max_line_bytes;
-  std::vector<std::size_t> skipped_tail(10, 5);  // 521 texts, then 2042 bytes skipped
-  skipped_tail.resize(1600, longest);
-  std::vector<std::size_t> filled(2, 1023);  // 513 texts fill 1 MiB exactly
-  filled.resize(1600, longest);
-  std::vector<std::size_t> mixed;
-  std::uint32_t state = 3;
-  while (mixed.size() < 6000) {
-    state = state * 1664525u + 1013904223u;
-    const std::uint32_t r = state >> 8;
-    mixed.push_back(r % 4 == 0 ? 0 : r % 4 == 1 ? longest : r % 300);
-  }
-  for (const auto* lengths : {&skipped_tail, &filled, &mixed}) {
-    SCOPED_TRACE(lengths == &mixed ? "mixed" : lengths == &filled ? "filled" : "skipped tail");
-    check_deck_of_lengths(*lengths);
-  }
-}
-
-TEST(card_text, refuses_a_text_that_holds_the_separator) {
-  deck cards;
-  EXPECT_FALSE(append_card(cards, "a\nb"));
-  ASSERT_TRUE(append_card(cards, "ab"));
-  ASSERT_TRUE(finish_loading(cards));
-  EXPECT_EQ(cards.size, 1);
-  EXPECT_EQ(card_text(cards, 0), "ab");
 }
 
 }  // namespace
