@@ -6,6 +6,7 @@
 #include "deal/set_completion.h"
 #include "deal/walk_plan.h"
 #include "deck/load_deck.h"
+#include "run/deck_cause.h"
 #include "run/produce_sets.h"
 #include "run/read_settings.h"
 #include "run/run_settings.h"
@@ -16,22 +17,6 @@ namespace {
 
 constexpr run_result succeeded{0, run_cause::none};
 constexpr run_result failed(run_cause cause) { return {1, cause}; }
-
-run_cause cause_of(deck_status status) {
-  switch (status) {
-    case deck_status::open_failed:
-      return run_cause::deck_not_opened;
-    case deck_status::read_failed:
-      return run_cause::deck_unreadable;
-    case deck_status::line_too_long:
-      return run_cause::deck_line_too_long;
-    case deck_status::out_of_memory:
-      return run_cause::out_of_memory;
-    case deck_status::loaded:
-      break;
-  }
-  return run_cause::none;
-}
 
 // The stages after the settings file is open; the caller closes that file.
 run_result run_with_settings(platform& system, const settings_parse& settings,

@@ -12,6 +12,7 @@
 #include "deck/load_deck.h"
 #include "platform/web_host.h"
 #include "platform/web_platform.h"
+#include "run/deck_cause.h"
 #include "run/read_settings.h"
 #include "shared/processor.h"
 
@@ -67,17 +68,8 @@ extern "C" __attribute__((export_name("cardset_count_cards"))) std::int32_t card
   }
   const cardset::deck_load loaded =
       cardset::load_deck(system, read->parse.values.deck_path, cardset::best_kernels());
-  switch (loaded.status) {
-    case cardset::deck_status::loaded:
-      return loaded.cards.size;
-    case cardset::deck_status::open_failed:
-      return -static_cast<std::int32_t>(cardset::run_cause::deck_not_opened);
-    case cardset::deck_status::read_failed:
-      return -static_cast<std::int32_t>(cardset::run_cause::deck_unreadable);
-    case cardset::deck_status::line_too_long:
-      return -static_cast<std::int32_t>(cardset::run_cause::deck_line_too_long);
-    case cardset::deck_status::out_of_memory:
-      break;
+  if (loaded.status != cardset::deck_status::loaded) {
+    return -static_cast<std::int32_t>(cardset::cause_of(loaded.status));
   }
-  return -static_cast<std::int32_t>(cardset::run_cause::out_of_memory);
+  return loaded.cards.size;
 }

@@ -140,8 +140,11 @@ function run_files(config_blob) {
   const deck = deck_chosen();
   const files = [{ name: 'config.txt', blob: config_blob }];
   let deck_index = -1;
-  if (deck && (settings_chosen() ? deck.name !== 'config.txt' : true)) {
-    const name = settings_chosen() ? deck.name : deck_name_for_config(deck.name);
+  // With a settings file the deck keeps its own name, unless that is
+  // config.txt itself; with the fields, the name config.txt can hold.
+  const settings = settings_chosen();
+  if (deck && !(settings && deck.name === 'config.txt')) {
+    const name = settings ? deck.name : deck_name_for_config(deck.name);
     deck_index = files.length;
     files.push({ name, blob: deck, other_names: other_names(name) });
   }
@@ -297,13 +300,17 @@ function problem_words(problem) {
   return t('field_split_last', label, problem.text, problem.read_as, problem.rest);
 }
 
+// The ids that describe a control, the input error's left out.
+function descriptions_but_error(control) {
+  return (control.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== 'input_error');
+}
+
 function show_input_error(message, control) {
   ui.input_error.textContent = message;
   ui.input_error.hidden = false;
   if (control) {
     control.setAttribute('aria-invalid', 'true');
-    const described = (control.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== 'input_error');
-    control.setAttribute('aria-describedby', [...described, 'input_error'].join(' '));
+    control.setAttribute('aria-describedby', [...descriptions_but_error(control), 'input_error'].join(' '));
     if (control.closest('details')) control.closest('details').open = true;
     control.focus();
   }
@@ -314,8 +321,7 @@ function clear_input_error() {
   ui.input_error.textContent = '';
   for (const control of [ui.deck_file, ui.settings_file, ui.tick, ...setting_fields.map((key) => ui[key])]) {
     control.removeAttribute('aria-invalid');
-    const described = (control.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== 'input_error');
-    control.setAttribute('aria-describedby', described.join(' '));
+    control.setAttribute('aria-describedby', descriptions_but_error(control).join(' '));
   }
 }
 

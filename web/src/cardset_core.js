@@ -279,13 +279,19 @@ export async function open_cardset(wasm) {
   // Calls one entry of the module with host as its files; a trap stops the
   // module, and the next call starts a new one. Gives the entry's number, or
   // null after a trap.
+  // The instance, started once however many calls wait for it.
   let starting = null;
-  async function call(host, entry, ...args) {
+  async function started_instance() {
     if (!instance) {
       starting ??= fresh_instance();
       instance = await starting;
       starting = null;
     }
+    return instance;
+  }
+
+  async function call(host, entry, ...args) {
+    await started_instance();
     // From here to the entry's return nothing else runs on this thread.
     host_calls_now = host.imports();
     host.memory = instance.exports.memory;
@@ -310,11 +316,7 @@ export async function open_cardset(wasm) {
 
     // Starts an instance now, so that the first run need not wait for one.
     async ready() {
-      if (!instance) {
-        starting ??= fresh_instance();
-        instance = await starting;
-        starting = null;
-      }
+      await started_instance();
     },
 
     // files: [{name, source, other_names}], tick: the run's tick count

@@ -84,7 +84,6 @@ export const texts_en = {
   repeat_tick: 'Use this tick again',
   run_config_summary: "This run's config.txt",
   download_all: 'Download all (.zip)',
-  zipping: 'Making the .zip…',
   print: 'Print the sets',
   picture_heading: 'Where the sets came from',
   picture_hint: (cards) =>

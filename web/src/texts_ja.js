@@ -83,7 +83,6 @@ export const texts_ja = {
   repeat_tick: 'このティックをもう一度使う',
   run_config_summary: 'この実行の config.txt',
   download_all: 'すべてダウンロード（.zip）',
-  zipping: '.zip を作っています…',
   print: 'セットを印刷',
   picture_heading: 'セットはデッキのどこから来たか',
   picture_hint: (cards) =>

@@ -96,22 +96,10 @@ export function show_report(pre, more, report, texts) {
   more.textContent = texts.text('report_more', texts.number(lines));
 }
 
-// A sample across the first sets is enough to tell the text apart.
+// A sample across the first sets is enough to tell the text apart; packed,
+// they lie end to end already.
 export function guess_sets_encoding(sets) {
-  const sample = [];
-  let size = 0;
-  for (let i = 0; i < packed_count(sets) && size < 65536; ++i) {
-    const part = packed_set(sets, i).bytes.subarray(0, 65536 - size);
-    sample.push(part);
-    size += part.length;
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const part of sample) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return guess_encoding(bytes);
+  return guess_encoding(sets.bytes.subarray(0, 65536));
 }
 
 function card_list(set, encoding, texts, limit) {
