@@ -39,10 +39,12 @@ export function make_texts(language) {
     }
     return `${value.toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 })} ${units[unit]}`;
   };
-  const seconds = (ms) =>
-    language === 'ja'
-      ? `${(ms / 1000).toLocaleString('ja', { minimumFractionDigits: 1, maximumFractionDigits: 1 })} 秒`
-      : `${(ms / 1000).toFixed(1)} s`;
+  // A short time in milliseconds: "0.0 s" reads as no time at all.
+  const seconds = (ms) => {
+    if (ms < 1000) return language === 'ja' ? `${Math.round(ms)} ミリ秒` : `${Math.round(ms)} ms`;
+    const value = (ms / 1000).toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+    return language === 'ja' ? `${value} 秒` : `${value} s`;
+  };
   const cause = (name) => table.causes[name] ?? table.causes.internal_error;
   return { language, text, number, size, seconds, cause };
 }

@@ -168,6 +168,9 @@ test('both languages hold the same texts, and the browser picks one', () => {
   assert.equal(pick_language('xx', []), 'en');
   assert.equal(make_texts('ja').size(2338000), '2.3 MB');
   assert.equal(make_texts('en').number(100000), '100,000');
+  assert.equal(make_texts('en').seconds(42.4), '42 ms');
+  assert.equal(make_texts('en').seconds(1250), '1.3 s');
+  assert.equal(make_texts('ja').seconds(42.4), '42 ミリ秒');
 });
 
 test("the picture sums each set's draws over the deck, a row a set or a run of sets", () => {
