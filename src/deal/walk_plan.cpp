@@ -14,6 +14,7 @@ constexpr double batch_test_cost = 5.0;
 constexpr double passing_batch_cost = 50.0;
 constexpr double undealt_card_cost = 1.5;
 constexpr double table_cost_per_value = 480000.0;
+constexpr double passing_visit_cost = 10.0;
 
 // The natural logarithm of ratio >= 1, within 4 %. Not std::log: on 32-bit
 // x86 its result would come back through the x87 stack.
@@ -37,17 +38,20 @@ double batched_cost_per_visit(std::uint32_t largest) {
   return (batch_test_cost + (1.0 - silent) * passing_batch_cost) / 64.0;
 }
 
-// The cost of a set's batched walk: each passing visit lands on an undealt
-// card with chance undealt / deck size, so the draws take about
-// deck_size * (H(undealt) - H(undealt - cards_per_set)) passing visits.
-double expected_batched_cost(const walk_plan& plan, std::uint32_t dealt_count,
-                             std::int32_t cards_per_set) {
-  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
+// The passing visits a walk is expected to take to draw `cards` more with
+// dealt_count of the deck's cards dealt: each lands on an undealt card with
+// chance undealt / deck size, so about deck_size * (H(undealt) -
+// H(undealt - cards)) of them.
+double expected_passing_visits(const walk_plan& plan, double dealt_count, double cards) {
   const double n = plan.deck_size;
-  const double undealt = n - static_cast<double>(dealt_count);
-  const double passing =
-      n * rough_log((undealt + 0.5) / (std::max(undealt - cards_per_set, 0.0) + 0.5));
-  return passing / pass_chance(largest) * batched_cost_per_visit(largest);
+  const double undealt = n - dealt_count;
+  return n * rough_log((undealt + 0.5) / (std::max(undealt - cards, 0.0) + 0.5));
+}
+
+double expected_batched_cost(const walk_plan& plan, double dealt_count, double cards) {
+  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
+  return expected_passing_visits(plan, dealt_count, cards) / pass_chance(largest) *
+         batched_cost_per_visit(largest);
 }
 
 }  // namespace
@@ -63,6 +67,28 @@ walk_plan make_walk_plan(std::int32_t deck_size, double draw_probability, kernel
   return plan;
 }
 
+void expect_sets(const walk_plan& plan, walk_tables& tables, std::int32_t cards_per_set,
+                 std::int32_t set_count) {
+  tables.run_table_saving = 0;
+  if (plan.choice != walk_choice::cheapest || plan.rule.largest_passing < 0) return;
+  if (plan.deck_size <= 0 || cards_per_set <= 0 || set_count <= 0) return;
+  // The deck is put back after the set that deals more than the recycle
+  // limit, and the sets between two recycles cost the same each time round;
+  // within a round the sets' visits add up to those of one walk drawing
+  // them all.
+  const std::int64_t per_round = recycle_limit(plan.deck_size) / cards_per_set + 1;
+  const std::int64_t rounds = set_count / per_round;
+  const std::int64_t rest = set_count % per_round;
+  const double round_cards = static_cast<double>(per_round) * cards_per_set;
+  const double rest_cards = static_cast<double>(rest) * cards_per_set;
+  const double passing =
+      static_cast<double>(rounds) * expected_passing_visits(plan, 0, round_cards) +
+      expected_passing_visits(plan, 0, rest_cards);
+  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
+  const double batched = passing / pass_chance(largest) * batched_cost_per_visit(largest);
+  tables.run_table_saving = batched - passing * passing_visit_cost;
+}
+
 const passing_positions* passing_table_for_set(const walk_plan& plan, walk_tables& tables,
                                                std::uint32_t dealt_count,
                                                std::int32_t cards_per_set) {
@@ -71,7 +97,8 @@ const passing_positions* passing_table_for_set(const walk_plan& plan, walk_table
   if (largest < 0 || largest > passing_table_largest) return nullptr;
   if (tables.passing_table.largest == largest) return &tables.passing_table;
   tables.batched_cost += expected_batched_cost(plan, dealt_count, cards_per_set);
-  if (tables.batched_cost < table_cost_per_value * (largest + 1.0)) return nullptr;
+  const double paid_for = std::max(tables.batched_cost, tables.run_table_saving);
+  if (paid_for < table_cost_per_value * (largest + 1.0)) return nullptr;
   if (!make_passing_positions(tables.passing_table, largest)) return nullptr;
   return &tables.passing_table;
 }

@@ -40,14 +40,27 @@ walk_plan make_walk_plan(std::int32_t deck_size, double draw_probability,
 struct walk_tables {
   passing_positions passing_table;
   double batched_cost = 0;  // nanoseconds
+  // What the passing-visit table is expected to save the whole run against
+  // the batched walk, where the run told what it deals (expect_sets); 0 where
+  // unknown.
+  double run_table_saving = 0;  // nanoseconds
 };
 
+// Tells the tables what the run will deal: set_count sets of cards_per_set,
+// the deck put back by the recycle rule. Where the batched walk is expected
+// to cost the whole run more than making the passing-visit table and walking
+// with it, the run's first set makes the table, instead of its sets walking
+// about as far without it first.
+void expect_sets(const walk_plan& plan, walk_tables& tables, std::int32_t cards_per_set,
+                 std::int32_t set_count);
+
 // The passing-visit table to deal this set with, or nullptr where the batched
-// walk is expected to cost less: a large passing value, too little cost so
-// far to pay for making the table, a plan pinned to the batched walk, or
-// memory running out (the batched walk needs none). Counts this set's
-// expected cost towards making the table, so a run of small sets never pays
-// more than about twice what is least.
+// walk is expected to cost less: a large passing value, too little cost in
+// the run (as expected, or so far) to pay for making the table, a plan
+// pinned to the batched walk, or memory running out (the batched walk needs
+// none). Counts this set's expected cost towards making the table, so that
+// where the run's cost was not told or was told too low, a run of small sets
+// never pays more than about twice what is least.
 const passing_positions* passing_table_for_set(const walk_plan& plan, walk_tables& tables,
                                                std::uint32_t dealt_count,
                                                std::int32_t cards_per_set);

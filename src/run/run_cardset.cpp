@@ -41,6 +41,7 @@ run_result run_with_settings(platform& system, const settings_parse& settings,
       deals ? make_walk_plan(loaded.cards.size, values.draw_probability, kernels) : walk_plan{};
   // What the walks build as they deal: the dry walk's serves the run's sets.
   walk_tables tables;
+  expect_sets(plan, tables, values.cards_per_set, values.set_count);
   // A set that can never be completed would walk for ever; refuse the run
   // before any set file is created or truncated.
   if (!sets_can_complete(loaded.cards, plan, tables, values.cards_per_set, values.set_count,

@@ -67,6 +67,24 @@ TEST(walk_plan, counts_small_sets_towards_a_passing_table) {
   EXPECT_EQ(tables.passing_table.largest, 0);
 }
 
+// Told what the run deals, the tables make the passing-visit table on the
+// run's first set where the run's sets together pay for it, and not where
+// they do not; however the sets are told, a later set still counts.
+TEST(walk_plan, makes_the_passing_table_at_once_where_the_run_pays_for_it) {
+  const walk_plan plan = make_walk_plan(100000, 0.0);
+  walk_tables many;
+  expect_sets(plan, many, 10, 100000);
+  EXPECT_NE(passing_table_for_set(plan, many, 0, 10), nullptr);
+  walk_tables few;
+  expect_sets(plan, few, 10, 2);
+  EXPECT_EQ(passing_table_for_set(plan, few, 0, 10), nullptr);
+  // A plan pinned to the batched walk never expects a table.
+  const walk_plan pinned = make_walk_plan(100000, 0.0, best_kernels(), walk_choice::batched);
+  walk_tables none;
+  expect_sets(pinned, none, 10, 100000);
+  EXPECT_EQ(passing_table_for_set(pinned, none, 0, 10), nullptr);
+}
+
 // The undealt walk takes a set's tail where few undealt cards are left and
 // many of them are wanted; never at a set's start on a fresh deck, never for
 // a plan pinned to the batched walk, never with nothing wanted, and never
