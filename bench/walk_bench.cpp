@@ -1,5 +1,6 @@
 // The dealing walk: the batched deal_set beside the one-step reference walk,
-// on a fresh deck each time, reported as visits (generator values) per second.
+// on a fresh deck each time, reported as visits (generator values) per second;
+// and the making of the passing walk's table.
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,22 @@ BENCHMARK_CAPTURE(batched_walk, p_0, 0.0)
 BENCHMARK_CAPTURE(one_step_walk, p_0, 0.0)
     ->Args({1000, 700})
     ->Args({10000, 7000})
+    ->Unit(benchmark::kMillisecond);
+
+// Making the passing-visit table, which a run at a low probability pays once.
+// Argument: the largest passing value.
+void passing_table(benchmark::State& state) {
+  const auto largest = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) {
+    passing_positions table;
+    if (!make_passing_positions(table, largest)) state.SkipWithError("out of memory");
+    benchmark::DoNotOptimize(table.low.data());
+  }
+}
+BENCHMARK(passing_table)
+    ->Arg(19)
+    ->Arg(131)
+    ->Arg(passing_table_largest)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
