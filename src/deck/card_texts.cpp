@@ -13,8 +13,8 @@ namespace {
 // stretch (a few hundred cards of a large deck) they stay in the caches.
 constexpr unsigned stretch_count_bits = 16;
 
-// An entry whose text was not copied keeps its card's index, with this bit:
-// a deck never holds 2^31 cards, and the copies never reach 2 GiB.
+// The place of a text not copied: its card's index, with this bit. A deck
+// never holds 2^31 cards, and the copies never reach 2 GiB.
 constexpr std::uint32_t in_deck = std::uint32_t{1} << 31;
 
 }  // namespace
@@ -27,53 +27,58 @@ bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size, std::size_
   lookup.copy_limit = copy_limit < in_deck ? copy_limit : in_deck - 1;
   // Room only, where it is large: a page of it costs nothing until written.
   return lookup.stretch_starts.assign_zeros(stretches + 1) &&
-         lookup.order.reserve_more(most_cards) && lookup.copies.reserve_more(lookup.copy_limit);
+         lookup.order.reserve_more(most_cards) && lookup.places.reserve_more(most_cards) &&
+         lookup.copies.reserve_more(lookup.copy_limit);
 }
 
-void find_card_texts(const deck& cards, std::span<std::uint32_t> entries, text_lookup& lookup,
-                     kernel_set kernels) {
+void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_indexes,
+                     text_lookup& lookup, kernel_set kernels) {
   const unsigned shift = lookup.stretch_shift;
   // A counting sort by stretch.
   std::uint32_t* const starts = lookup.stretch_starts.data();
   const std::size_t stretches = lookup.stretch_starts.size() - 1;
   std::memset(starts, 0, lookup.stretch_starts.size() * sizeof(std::uint32_t));
-  for (const std::uint32_t card : entries) ++starts[(card >> shift) + 1];
+  for (const std::uint32_t card : card_indexes) ++starts[(card >> shift) + 1];
   for (std::size_t s = 1; s <= stretches; ++s) starts[s] += starts[s - 1];
   std::uint32_t* const order = lookup.order.data();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    order[starts[entries[i] >> shift]++] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < card_indexes.size(); ++i) {
+    order[starts[card_indexes[i] >> shift]++] = static_cast<std::uint32_t>(i);
   }
   char* const copies = lookup.copies.data();
+  std::uint32_t* const places = lookup.places.data();
   std::size_t copied = 0;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    std::uint32_t& entry = entries[order[k]];
-    const std::string_view text = card_text(cards, static_cast<std::int32_t>(entry), kernels);
+  for (std::size_t k = 0; k < card_indexes.size(); ++k) {
+    const std::uint32_t i = order[k];
+    const std::uint32_t card = card_indexes[i];
+    const std::string_view text = card_text(cards, static_cast<std::int32_t>(card), kernels);
     if (text.size() < lookup.copy_limit - copied) {
       std::memcpy(copies + copied, text.data(), text.size());
       copies[copied + text.size()] = card_separator;
-      entry = static_cast<std::uint32_t>(copied);
+      places[i] = static_cast<std::uint32_t>(copied);
       copied += text.size() + 1;
     } else {
-      entry |= in_deck;
+      places[i] = card | in_deck;
     }
   }
 }
 
-std::string_view entry_text(const deck& cards, const text_lookup& lookup, std::uint32_t entry,
-                            kernel_set kernels) {
-  if ((entry & in_deck) != 0)
-    return card_text(cards, static_cast<std::int32_t>(entry & ~in_deck), kernels);
-  const char* const text = lookup.copies.data() + entry;
-  const char* const end = find_byte(text, card_separator, lookup.copy_limit - entry);
+std::string_view placed_text(const deck& cards, const text_lookup& lookup, std::size_t i,
+                             kernel_set kernels) {
+  const std::uint32_t place = lookup.places[i];
+  if ((place & in_deck) != 0)
+    return card_text(cards, static_cast<std::int32_t>(place & ~in_deck), kernels);
+  const char* const text = lookup.copies.data() + place;
+  const char* const end = find_byte(text, card_separator, lookup.copy_limit - place);
   return {text, static_cast<std::size_t>(end - text)};
 }
 
-void fetch_entry_text(const text_lookup& lookup, std::uint32_t entry) {
+void fetch_placed_text(const text_lookup& lookup, std::size_t i) {
 #if defined(__GNUC__) || defined(__clang__)
-  if ((entry & in_deck) == 0) __builtin_prefetch(lookup.copies.data() + entry);
+  const std::uint32_t place = lookup.places[i];
+  if ((place & in_deck) == 0) __builtin_prefetch(lookup.copies.data() + place);
 #else
   (void)lookup;
-  (void)entry;
+  (void)i;
 #endif
 }
 

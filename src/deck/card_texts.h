@@ -17,35 +17,36 @@ namespace cardset {
 // in one direction, and their texts are copied out, so that writing them in
 // drawing order reads a buffer that stays in the caches.
 //
-// An entry first holds a card's index; find_card_texts replaces it with
-// where the card's text was put (the list is reused so that no second one is
-// needed), and entry_text gives that text.
+// find_card_texts notes, for each card asked for, the place of its text,
+// and placed_text gives that text.
 struct text_lookup {
   unsigned stretch_shift = 0;                    // the deck is sorted by stretches of 2^this cards
-  growable_array<std::uint32_t> stretch_starts;  // per stretch: where its entries go in order
-  growable_array<std::uint32_t> order;           // entry positions, in deck order
+  growable_array<std::uint32_t> stretch_starts;  // per stretch: where its cards go in order
+  growable_array<std::uint32_t> order;           // the cards' positions in the list, in deck order
+  growable_array<std::uint32_t> places;          // per card asked for: where its text is
   growable_array<char> copies;                   // texts in deck order, each then card_separator
   std::size_t copy_limit = 0;                    // the bytes copies may take
 };
 
-// Makes room for up to most_cards entries at a time, for a deck of
+// Makes room for up to most_cards cards at a time, for a deck of
 // deck_size cards, copying at most copy_limit bytes of text. False when
 // memory runs out.
 [[nodiscard]] bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size,
                                        std::size_t most_cards, std::size_t copy_limit);
 
-// Replaces each entry, a card's index, with where its text was put: in the
-// copies while they have room, else left in the deck. At most the most_cards
-// the lookup was prepared for. The copies stay until the next call.
-void find_card_texts(const deck& cards, std::span<std::uint32_t> entries, text_lookup& lookup,
-                     kernel_set kernels);
+// Notes in lookup.places[i] where the text of card_indexes[i] was put: in
+// the copies while they have room, else left in the deck. At most the
+// most_cards the lookup was prepared for. The places and copies stay until
+// the next call.
+void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_indexes,
+                     text_lookup& lookup, kernel_set kernels);
 
-// The text of an entry that find_card_texts filled in.
-std::string_view entry_text(const deck& cards, const text_lookup& lookup, std::uint32_t entry,
-                            kernel_set kernels);
+// The text of the i-th card of the last find_card_texts.
+std::string_view placed_text(const deck& cards, const text_lookup& lookup, std::size_t i,
+                             kernel_set kernels);
 
-// Asks ahead for the text of an entry that find_card_texts filled in: a
+// Asks ahead for the text of the i-th card of the last find_card_texts: a
 // hint only, for texts in the copies.
-void fetch_entry_text(const text_lookup& lookup, std::uint32_t entry);
+void fetch_placed_text(const text_lookup& lookup, std::size_t i);
 
 }  // namespace cardset

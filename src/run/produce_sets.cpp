@@ -11,7 +11,8 @@ namespace {
 
 // The texts a block copies out at most, and so about the draws it holds: as
 // many as can, so that the draws of many sets, found together, lie close in
-// the deck, within 8 bytes a draw and 8 MiB of copies.
+// the deck, within 12 bytes a draw (its index, its place in deck order and
+// where its text is) and 8 MiB of copies.
 constexpr std::size_t block_copies = std::size_t{8} << 20;
 constexpr std::size_t most_block_draws = std::size_t{1} << 19;
 constexpr std::size_t least_block_draws = std::size_t{1} << 12;
@@ -49,9 +50,9 @@ bool open_first_set(set_stage& stage) {
 void write_cards(set_stage& stage, std::size_t from, std::size_t to) {
   const set_block& block = stage.block;
   for (std::size_t i = from; i < to; ++i) {
-    if (i + 2 < to) fetch_entry_text(block.lookup, block.entries[i + 2]);
+    if (i + 2 < to) fetch_placed_text(block.lookup, i + 2);
     write_card_line(stage.system, stage.out,
-                    entry_text(stage.cards, block.lookup, block.entries[i], stage.kernels));
+                    placed_text(stage.cards, block.lookup, i, stage.kernels));
   }
 }
 
@@ -63,11 +64,10 @@ void write_texts(set_stage& stage) {
   set_block& block = stage.block;
   if (stage.observer.cards_drawn != nullptr) {
     stage.observer.cards_drawn(stage.observer.context, stage.first_set,
-                               {block.entries.data(), stage.draw_count},
+                               {block.draws.data(), stage.draw_count},
                                {block.set_ends.data(), stage.ended_sets});
   }
-  find_card_texts(stage.cards, {block.entries.data(), stage.draw_count}, block.lookup,
-                  stage.kernels);
+  find_card_texts(stage.cards, {block.draws.data(), stage.draw_count}, block.lookup, stage.kernels);
   std::size_t from = 0;
   for (std::size_t s = 0; s < stage.ended_sets; ++s) {
     if (!open_first_set(stage)) return;
@@ -98,7 +98,7 @@ void write_block(set_stage& stage) {
 void take_card(void* raw, std::int32_t card) {
   auto& stage = *static_cast<set_stage*>(raw);
   if (stage.draw_count == stage.block.most_draws) write_block(stage);
-  stage.block.entries[stage.draw_count++] = static_cast<std::uint32_t>(card);
+  stage.block.draws[stage.draw_count++] = static_cast<std::uint32_t>(card);
 }
 
 // The bytes of a mean text with its separator, at least 1.
@@ -115,7 +115,7 @@ bool make_set_block_of(set_block& block, const deck& cards, std::size_t most_dra
   // Room for the copies of texts twice the deck's mean; any beyond are read
   // from the deck.
   const std::uint64_t copies = 2 * mean_text(cards) * block.most_draws;
-  return block.entries.reserve_more(block.most_draws) &&
+  return block.draws.reserve_more(block.most_draws) &&
          block.set_ends.reserve_more(block.most_sets) &&
          prepare_text_lookup(
              block.lookup, cards.size, block.most_draws,

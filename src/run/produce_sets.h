@@ -18,7 +18,7 @@ namespace cardset {
 // written. Taken before any set file is touched, so that running out of it
 // ends the run cleanly.
 struct set_block {
-  growable_array<std::uint32_t> entries;   // the drawn cards in drawing order, then their texts
+  growable_array<std::uint32_t> draws;     // the drawn cards' indexes, in drawing order
   std::size_t most_draws = 0;              // the draws it holds at most
   std::size_t most_sets = 0;               // the ended sets it holds at most
   growable_array<std::uint32_t> set_ends;  // per set ended in the block: where its draws end

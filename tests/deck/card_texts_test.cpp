@@ -37,7 +37,7 @@ std::vector<std::uint32_t> random_cards(std::int32_t deck_size, std::size_t coun
   return picked;
 }
 
-// Every entry's text is its card's, whatever the copies can hold, however
+// Every card's placed text is its own, whatever the copies can hold, however
 // often the lookup is reused, with every kernel.
 TEST(find_card_texts, gives_each_card_its_own_text) {
   struct shape {
@@ -60,10 +60,9 @@ TEST(find_card_texts, gives_each_card_its_own_text) {
       ASSERT_TRUE(prepare_text_lookup(lookup, s.cards.size, s.count, s.copy_limit));
       for (const std::uint32_t seed : {1u, 2u}) {
         const std::vector<std::uint32_t> picked = random_cards(s.cards.size, s.count, seed);
-        std::vector<std::uint32_t> entries = picked;
-        find_card_texts(s.cards, entries, lookup, k);
+        find_card_texts(s.cards, picked, lookup, k);
         for (std::size_t i = 0; i < picked.size(); ++i) {
-          ASSERT_EQ(entry_text(s.cards, lookup, entries[i], k),
+          ASSERT_EQ(placed_text(s.cards, lookup, i, k),
                     card_text(s.cards, static_cast<std::int32_t>(picked[i])))
               << s.name << ", draw " << i << ", " << kernel_name(k);
         }
