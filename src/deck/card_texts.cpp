@@ -13,10 +13,6 @@ namespace {
 // stretch (a few hundred cards of a large deck) they stay in the caches.
 constexpr unsigned stretch_count_bits = 16;
 
-// The place of a text not copied: its card's index, with this bit. A deck
-// never holds 2^31 cards, and the copies never reach 2 GiB.
-constexpr std::uint32_t in_deck = std::uint32_t{1} << 31;
-
 }  // namespace
 
 bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size, std::size_t most_cards,
@@ -24,7 +20,7 @@ bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size, std::size_
   const auto width = static_cast<unsigned>(std::bit_width(static_cast<std::uint32_t>(deck_size)));
   lookup.stretch_shift = width > stretch_count_bits ? width - stretch_count_bits : 0;
   const std::size_t stretches = (static_cast<std::size_t>(deck_size) >> lookup.stretch_shift) + 1;
-  lookup.copy_limit = copy_limit < in_deck ? copy_limit : in_deck - 1;
+  lookup.copy_limit = copy_limit < placed_in_deck ? copy_limit : placed_in_deck - 1;
   // Room only, where it is large: a page of it costs nothing until written.
   return lookup.stretch_starts.assign_zeros(stretches + 1) &&
          lookup.order.reserve_more(most_cards) && lookup.places.reserve_more(most_cards) &&
@@ -57,7 +53,7 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
       places[i] = static_cast<std::uint32_t>(copied);
       copied += text.size() + 1;
     } else {
-      places[i] = card | in_deck;
+      places[i] = card | placed_in_deck;
     }
   }
 }
@@ -65,21 +61,11 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
 std::string_view placed_text(const deck& cards, const text_lookup& lookup, std::size_t i,
                              kernel_set kernels) {
   const std::uint32_t place = lookup.places[i];
-  if ((place & in_deck) != 0)
-    return card_text(cards, static_cast<std::int32_t>(place & ~in_deck), kernels);
+  if ((place & placed_in_deck) != 0)
+    return card_text(cards, static_cast<std::int32_t>(place & ~placed_in_deck), kernels);
   const char* const text = lookup.copies.data() + place;
   const char* const end = find_byte(text, card_separator, lookup.copy_limit - place);
   return {text, static_cast<std::size_t>(end - text)};
-}
-
-void fetch_placed_text(const text_lookup& lookup, std::size_t i) {
-#if defined(__GNUC__) || defined(__clang__)
-  const std::uint32_t place = lookup.places[i];
-  if ((place & in_deck) == 0) __builtin_prefetch(lookup.copies.data() + place);
-#else
-  (void)lookup;
-  (void)i;
-#endif
 }
 
 }  // namespace cardset
