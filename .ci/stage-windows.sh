@@ -195,7 +195,7 @@ run_archive() {
   echo "windows: $checked"
 }
 
-need_packages cmake make g++ libgtest-dev python3 groff-base \
+need_packages cmake make g++ libgtest-dev libfast-float-dev python3 groff-base \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 
 mkdir -p build
