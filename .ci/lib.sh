@@ -35,10 +35,11 @@ need_packages() {
 }
 
 # What building the page needs: clang-19 for wasm32-wasi with its C and C++
-# libraries, and GoogleTest's sources for the module's unit tests (node comes
-# with the machine). The web stage and scripts/page both ask for these.
-web_build_packages=(cmake make libgtest-dev python3 clang-19 lld-19 wasi-libc libc++-19-dev-wasm32
-                    libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
+# libraries, fast_float's headers, and GoogleTest's sources for the module's
+# unit tests (node comes with the machine). The web stage and scripts/page
+# both ask for these.
+web_build_packages=(cmake make libgtest-dev libfast-float-dev python3 clang-19 lld-19 wasi-libc
+                    libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
 
 # package_installed PKG: whether dpkg has the package installed. Installed
 # with its triggers still to run (man-db's, say) counts: the files are there.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake g++ make libbenchmark-dev
+need_packages cmake g++ make libfast-float-dev libbenchmark-dev
 
 started=$SECONDS
 say "building the benchmarks in build/bench (about 10 s on 2 cores; log in build/bench/build.log)"

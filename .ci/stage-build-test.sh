@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake g++ make libgtest-dev python3
+need_packages cmake g++ make libgtest-dev libfast-float-dev python3
 
 started=$SECONDS
 say "configuring and building build/default: the tool and the tests (about 40 s on 2 cores; log in build/default/build.log)"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake make clang libclang-rt-14-dev
+need_packages cmake make clang libclang-rt-14-dev libfast-float-dev
 
 seconds=${CARDSET_FUZZ_SECONDS:-60}
 targets=(fuzz_settings fuzz_deck)

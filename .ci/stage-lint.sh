@@ -5,7 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake make g++ clang clang-format clang-tidy python3 || exit 1
+need_packages cmake make g++ clang clang-format clang-tidy libfast-float-dev python3 || exit 1
 
 failed=0
 

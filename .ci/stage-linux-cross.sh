@@ -21,7 +21,7 @@ timed() {
   echo "linux-cross: $name in $((SECONDS - started)) s"
 }
 
-timed "packages (about 1 minute the first time)" need_packages cmake make g++ libgtest-dev python3 \
+timed "packages (about 1 minute the first time)" need_packages cmake make g++ libgtest-dev libfast-float-dev python3 \
   g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user clang
 
 mkdir -p build

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake g++ make dpkg-dev file man-db groff-base python3 lintian
+need_packages cmake g++ make libfast-float-dev dpkg-dev file man-db groff-base python3 lintian
 
 started=$SECONDS
 say "release build and cpack --preset deb in build/deb (about 10 s on 2 cores)"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
-need_packages cmake make clang libclang-rt-14-dev libgtest-dev python3 valgrind g++
+need_packages cmake make clang libclang-rt-14-dev libgtest-dev libfast-float-dev python3 valgrind g++
 
 started=$SECONDS
 say "building build/sanitize with clang, ASan and UBSan (about 45 s on 2 cores; log in build/sanitize/build.log)"

@@ -11,8 +11,9 @@
 # Windows program is tried under it. When either is refused, the 32-bit build
 # is still compiled, checked and packed, and the stage ends with a SKIPPED
 # line that says what did not run and why. The 32-bit objects are always
-# checked to hold no x87 instruction, and both archived programs to need no
-# DLL of the compiler's runtime.
+# checked to hold no x87 instruction (but fast_float's exact conversion of its
+# mantissa), and both archived programs to need no DLL of the compiler's
+# runtime.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . .ci/lib.sh
@@ -195,7 +196,7 @@ run_archive() {
   echo "windows: $checked"
 }
 
-need_packages cmake make g++ libgtest-dev python3 groff-base \
+need_packages cmake make g++ libgtest-dev libfast-float-dev python3 groff-base \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 
 mkdir -p build
@@ -308,16 +309,24 @@ if [ -z "$skipped32" ]; then
 fi
 
 # x87 instructions in our own code would mean doubles rounded to 80 bits: in
-# the tested build and in the archive's.
+# the tested build and in the archive's. One idiom passes, in fast_float's
+# functions only: 32-bit x86 has no SSE2 instruction from a 64-bit integer to
+# a double, so g++ converts fast_float's mantissa (at most 2^53 there, so
+# exactly) with fildll, fadds of 2^64 where the top bit is set, and fstpl.
 objects=$(find build/windows-32/src build/windows-32-release/src -name '*.obj' | wc -l)
 [ "$objects" -gt 0 ] || { echo "windows: no object of the 32-bit build found" >&2; exit 1; }
 x87=$(find build/windows-32/src build/windows-32-release/src -name '*.obj' -exec i686-w64-mingw32-objdump -d --no-show-raw-insn {} + |
-  grep -cE '^ +[0-9a-f]+:[[:space:]]+f[a-z0-9]*[[:space:]]' || true)
-if [ "$x87" -ne 0 ]; then
-  echo "windows: $x87 x87 instructions in the 32-bit builds' own objects" >&2
+  awk '/^[0-9a-f]+ <.*>:$/ { function_name = $2 }
+       /^ +[0-9a-f]+:[[:space:]]+f[a-z0-9]*[[:space:]]/ {
+         if (function_name ~ /fast_float/ && $2 ~ /^(fildll|fadds|fstpl)$/) { converted++; next }
+         print function_name, $0 }
+       END { if (converted) printf "windows: %d x87 instructions pass as fast_float'"'"'s conversions\n", converted > "/dev/stderr" }')
+if [ -n "$x87" ]; then
+  echo "$x87"
+  echo "windows: the x87 instructions above are in the 32-bit builds' own objects" >&2
   exit 1
 fi
-echo "windows: no x87 instruction in the 32-bit builds' $objects own objects"
+echo "windows: no x87 arithmetic in the 32-bit builds' $objects own objects"
 
 if [ -n "$skipped32" ]; then
   record_skip "32-bit Windows tests" "$skipped32"

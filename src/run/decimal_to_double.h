@@ -8,8 +8,9 @@ namespace cardset {
 
 // The double nearest to digits * 10^exponent, ties to even: digits are 1 to
 // 36 decimal digits, the first not 0. Infinity past the largest double, 0
-// below half the smallest. Exact in every build, with integer arithmetic
-// only: no C library conversion, no locale, no floating-point rounding.
+// below half the smallest. Read by fast_float, the same in every build: no
+// C library conversion, no locale (libc++ for WebAssembly has no
+// std::from_chars for double).
 std::uint64_t decimal_to_double_bits(std::string_view digits, std::int64_t exponent);
 
 // The same as a double, made from its bits where it is used, so that on

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "run/decimal_to_double.h"
@@ -44,8 +43,29 @@ TEST(decimal_to_double, rounds_the_telling_numbers_as_the_c_library_does) {
     const double expected = reference(digits, exponent);
     EXPECT_EQ(decimal_to_double(digits, exponent), expected) << digits << "e" << exponent;
   }
-  EXPECT_EQ(decimal_to_double("1", 1000000), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(decimal_to_double("1", -1000000), 0.0);
+}
+
+// Exponents far out of range, up to the reader's cap of 2^50, saturate to
+// infinity or 0 with one digit or 36; none may wrap into range, as
+// 2^32 + 1 would if read as 32 bits (to 1), or 2^32 - 5 (to -5).
+TEST(decimal_to_double, saturates_exponents_up_to_the_readers_cap) {
+  constexpr std::uint64_t infinity_bits = 0x7FF0000000000000u;
+  const std::int64_t exponents[] = {
+      400,
+      1000000,
+      std::int64_t{1} << 28,
+      std::int64_t{1} << 31,
+      (std::int64_t{1} << 32) - 5,
+      (std::int64_t{1} << 32) + 1,
+      std::int64_t{1} << 50,
+  };
+  for (const std::string digits : {"1", "999999999999999999999999999999999999"}) {
+    for (const std::int64_t exponent : exponents) {
+      EXPECT_EQ(decimal_to_double_bits(digits, exponent), infinity_bits)
+          << digits << "e" << exponent;
+      EXPECT_EQ(decimal_to_double_bits(digits, -exponent), 0u) << digits << "e-" << exponent;
+    }
+  }
 }
 
 // Random digits and exponents over the whole range, against the C library.
