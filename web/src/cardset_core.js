@@ -20,8 +20,9 @@ export function bytes_source(bytes) {
 // A file the user chose, read a block at a time, so that a deck larger than
 // the module's memory is never copied whole. Synchronous reads exist only in
 // workers. Each read of the browser's costs far more than its bytes, so the
-// core's reads are served from blocks of 8 MiB.
-export function blob_source(blob, block_size = 8 << 20, reader = new FileReaderSync()) {
+// core's reads are served from blocks of 32 MiB (a 259 MB deck reached the
+// result 12 to 15 % sooner in Chromium than with blocks of 8 MiB).
+export function blob_source(blob, block_size = 32 << 20, reader = new FileReaderSync()) {
   let block = new Uint8Array(0);
   let block_start = 0;
   return {
