@@ -86,6 +86,14 @@ BENCHMARK_CAPTURE(batched_walk, p_0, 0.0)
     ->Args({1000, 700})
     ->Args({10000, 7000})
     ->Unit(benchmark::kMillisecond);
+// Where the cost model weighs the batched walk against the passing-visit
+// table: a set of a fifth of a fresh deck.
+BENCHMARK_CAPTURE(batched_walk, p_0_004, 0.004)
+    ->Args({1000000, 200000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batched_walk, p_0_01, 0.01)
+    ->Args({1000000, 200000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(one_step_walk, p_0, 0.0)
     ->Args({1000, 700})
     ->Args({10000, 7000})
