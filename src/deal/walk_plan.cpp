@@ -76,9 +76,11 @@ void expect_sets(const walk_plan& plan, walk_tables& tables, std::int32_t cards_
   // limit, and the sets between two recycles cost the same each time round;
   // within a round the sets' visits add up to those of one walk drawing
   // them all.
-  const std::int64_t per_round = recycle_limit(plan.deck_size) / cards_per_set + 1;
-  const std::int64_t rounds = set_count / per_round;
-  const std::int64_t rest = set_count % per_round;
+  // 32-bit counts: on 32-bit x86 a 64-bit one would reach a double only
+  // through the x87 unit.
+  const std::int32_t per_round = recycle_limit(plan.deck_size) / cards_per_set + 1;
+  const std::int32_t rounds = set_count / per_round;
+  const std::int32_t rest = set_count % per_round;
   const double round_cards = static_cast<double>(per_round) * cards_per_set;
   const double rest_cards = static_cast<double>(rest) * cards_per_set;
   const double passing =
