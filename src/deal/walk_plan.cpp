@@ -48,10 +48,11 @@ double expected_passing_visits(const walk_plan& plan, double dealt_count, double
   return n * rough_log((undealt + 0.5) / (std::max(undealt - cards, 0.0) + 0.5));
 }
 
-double expected_batched_cost(const walk_plan& plan, double dealt_count, double cards) {
+// What the batched walk costs to reach that many passing visits: it visits
+// every card on the way.
+double batched_cost_of(const walk_plan& plan, double passing_visits) {
   const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
-  return expected_passing_visits(plan, dealt_count, cards) / pass_chance(largest) *
-         batched_cost_per_visit(largest);
+  return passing_visits / pass_chance(largest) * batched_cost_per_visit(largest);
 }
 
 }  // namespace
@@ -86,9 +87,7 @@ void expect_sets(const walk_plan& plan, walk_tables& tables, std::int32_t cards_
   const double passing =
       static_cast<double>(rounds) * expected_passing_visits(plan, 0, round_cards) +
       expected_passing_visits(plan, 0, rest_cards);
-  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
-  const double batched = passing / pass_chance(largest) * batched_cost_per_visit(largest);
-  tables.run_table_saving = batched - passing * passing_visit_cost;
+  tables.run_table_saving = batched_cost_of(plan, passing) - passing * passing_visit_cost;
 }
 
 const passing_positions* passing_table_for_set(const walk_plan& plan, walk_tables& tables,
@@ -98,7 +97,8 @@ const passing_positions* passing_table_for_set(const walk_plan& plan, walk_table
   if (plan.choice != walk_choice::cheapest) return nullptr;
   if (largest < 0 || largest > passing_table_largest) return nullptr;
   if (tables.passing_table.largest == largest) return &tables.passing_table;
-  tables.batched_cost += expected_batched_cost(plan, dealt_count, cards_per_set);
+  tables.batched_cost +=
+      batched_cost_of(plan, expected_passing_visits(plan, dealt_count, cards_per_set));
   const double paid_for = std::max(tables.batched_cost, tables.run_table_saving);
   if (paid_for < table_cost_per_value * (largest + 1.0)) return nullptr;
   if (!make_passing_positions(tables.passing_table, largest)) return nullptr;

@@ -10,19 +10,15 @@
 
 #include "deck/deck.h"
 #include "deck/mark_bits.h"
+#include "shared/equal_bits_simd128.h"
 
 namespace cardset {
 
 std::size_t find_separator_simd128(const char* bytes, std::size_t count, std::size_t& nth) {
   const v128_t separator = wasm_i8x16_splat(card_separator);
-  const auto bits = [&](std::size_t from) {
-    return static_cast<std::uint64_t>(
-        wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(bytes + from), separator)));
-  };
   std::size_t at = 0;
   for (; count - at >= 64; at += 64) {
-    const std::uint64_t mask =
-        bits(at) | bits(at + 16) << 16 | bits(at + 32) << 32 | bits(at + 48) << 48;
+    const std::uint64_t mask = equal_bits_simd128(bytes + at, separator);
     const auto seen = static_cast<std::size_t>(__builtin_popcountll(mask));
     if (nth < seen) return at + nth_set_bit(mask, std::exchange(nth, 0));
     nth -= seen;

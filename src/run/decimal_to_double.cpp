@@ -11,11 +11,10 @@
 namespace cardset {
 
 std::uint64_t decimal_to_double_bits(std::string_view digits, std::int64_t exponent) {
-  // "<digits>e<exponent>": 36 digits at most, then an exponent of at most
-  // 20 characters; no allocation, no locale.
-  constexpr std::size_t most_digits = 36;
-  std::array<char, most_digits + 22> text{};
-  if (digits.empty() || digits.size() > most_digits) return 0;  // not what the reader passes
+  // "<digits>e<exponent>": the digits, then an exponent of at most 20
+  // characters; no allocation, no locale.
+  std::array<char, max_decimal_digits + 22> text{};
+  if (digits.empty() || digits.size() > max_decimal_digits) return 0;  // not what the reader passes
   char* end = std::copy(digits.begin(), digits.end(), text.data());
   *end++ = 'e';
   end = std::to_chars(end, text.data() + text.size(), exponent).ptr;

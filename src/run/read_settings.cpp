@@ -26,9 +26,6 @@ bool take_sign(text_cursor& in) {
   return byte == '-';
 }
 
-// At most this many significant digits of a mantissa take part in its value.
-constexpr std::size_t max_significant_digits = 36;
-
 std::optional<double> read_decimal(text_cursor& in) {
   const bool negative = take_sign(in);
   std::string digits;         // significant digits kept, without leading zeros
@@ -39,7 +36,7 @@ std::optional<double> read_decimal(text_cursor& in) {
     any_digit = true;
     const char digit = static_cast<char>(in.peek());
     if (digits.empty() && digit == '0') continue;
-    if (digits.size() < max_significant_digits) {
+    if (digits.size() < max_decimal_digits) {
       digits.push_back(digit);
     } else {
       exponent = capped(exponent + 1);  // a further digit before the point counts as zero
@@ -52,7 +49,7 @@ std::optional<double> read_decimal(text_cursor& in) {
       const char digit = static_cast<char>(in.peek());
       if (digits.empty() && digit == '0') {
         exponent = capped(exponent - 1);
-      } else if (digits.size() < max_significant_digits) {
+      } else if (digits.size() < max_decimal_digits) {
         digits.push_back(digit);
         exponent = capped(exponent - 1);
       }  // further digits after the point are ignored

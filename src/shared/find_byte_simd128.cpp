@@ -7,18 +7,15 @@
 #include <cstdint>
 #include <wasm_simd128.h>
 
+#include "shared/equal_bits_simd128.h"
+
 namespace cardset {
 
 const char* find_byte_simd128(const char* bytes, char byte, std::size_t count) {
   const v128_t wanted = wasm_i8x16_splat(byte);
-  const auto bits = [&](std::size_t from) {
-    return static_cast<std::uint64_t>(
-        wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(bytes + from), wanted)));
-  };
   std::size_t at = 0;
   for (; count - at >= 64; at += 64) {
-    const std::uint64_t mask =
-        bits(at) | bits(at + 16) << 16 | bits(at + 32) << 32 | bits(at + 48) << 48;
+    const std::uint64_t mask = equal_bits_simd128(bytes + at, wanted);
     if (mask != 0) return bytes + at + std::countr_zero(mask);
   }
   for (; at < count; ++at) {
