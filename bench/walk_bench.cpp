@@ -99,6 +99,60 @@ BENCHMARK_CAPTURE(one_step_walk, p_0, 0.0)
     ->Args({10000, 7000})
     ->Unit(benchmark::kMillisecond);
 
+// The dealing of a whole run of many sets over a front of the deck that
+// earlier sets have left partly dealt, with the recycle rule: the sweep's
+// front cells without the loading and the writing. Arguments: deck size,
+// cards per set, sets.
+void front_run(benchmark::State& state, walk_kind kind, double p) {
+  const auto deck_size = static_cast<int>(state.range(0));
+  const auto per_set = static_cast<std::int32_t>(state.range(1));
+  const auto sets = static_cast<std::int32_t>(state.range(2));
+  std::uint64_t drawn_total = 0;
+  const card_writer writer{
+      &drawn_total, [](void* total, std::int32_t) { ++*static_cast<std::uint64_t*>(total); }};
+  deck cards = testing::numbered_cards(deck_size, 1);
+  const walk_plan plan =
+      make_walk_plan(cards.size, p, best_kernels(),
+                     kind == walk_kind::batched ? walk_choice::batched : walk_choice::cheapest);
+  for (auto _ : state) {
+    state.PauseTiming();
+    clear_dealt(cards);
+    walk_tables tables;  // a run's own: the table's making is timed
+    expect_sets(plan, tables, per_set, sets);
+    random_source source;
+    seed(source, start_state);
+    std::uint32_t dealt_count = 0;
+    state.ResumeTiming();
+    for (std::int32_t set = 0; set < sets; ++set) {
+      benchmark::DoNotOptimize(deal_set(cards, plan, tables, per_set, source, dealt_count, writer));
+      apply_recycle_rule(cards, dealt_count, cards.size);
+    }
+  }
+  benchmark::DoNotOptimize(drawn_total);
+}
+void front_cheapest(benchmark::State& state, double p) { front_run(state, walk_kind::cheapest, p); }
+void front_batched(benchmark::State& state, double p) { front_run(state, walk_kind::batched, p); }
+BENCHMARK_CAPTURE(front_cheapest, p_0_004, 0.004)
+    ->Args({1000000, 500, 1000})
+    ->Args({1000000, 500, 1500})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(front_batched, p_0_004, 0.004)
+    ->Args({1000000, 500, 1000})
+    ->Args({1000000, 500, 1500})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(front_cheapest, p_0_01, 0.01)
+    ->Args({1000000, 500, 1500})
+    ->Args({4000000, 2000, 1000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(front_cheapest, p_0_05, 0.05)
+    ->Args({1000000, 500, 1500})
+    ->Unit(benchmark::kMillisecond);
+// The same sets at probability 1: what every cell is measured against.
+BENCHMARK_CAPTURE(front_cheapest, p_1, 1.0)
+    ->Args({1000000, 500, 1500})
+    ->Args({4000000, 2000, 1000})
+    ->Unit(benchmark::kMillisecond);
+
 // Making the passing-visit table, which a run at a low probability pays once.
 // Argument: the largest passing value.
 void passing_table(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "deal/batch_draws.h"
+#include "deal/front_list.h"
 #include "deal/passing_walk.h"
 #include "deal/walk_rule.h"
 #include "shared/processor.h"
@@ -44,6 +45,7 @@ struct walk_tables {
   // the batched walk, where the run told what it deals (expect_sets); 0 where
   // unknown.
   double run_table_saving = 0;  // nanoseconds
+  front_list front;
 };
 
 // Tells the tables what the run will deal: set_count sets of cards_per_set,
