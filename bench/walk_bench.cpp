@@ -136,6 +136,12 @@ BENCHMARK_CAPTURE(front_cheapest, p_0_004, 0.004)
     ->Args({1000000, 500, 1000})
     ->Args({1000000, 500, 1500})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(front_cheapest, p_0_002, 0.002)
+    ->Args({1000000, 500, 1500})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(front_cheapest, p_0_001, 0.001)
+    ->Args({1000000, 500, 1500})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(front_batched, p_0_004, 0.004)
     ->Args({1000000, 500, 1000})
     ->Args({1000000, 500, 1500})

@@ -21,20 +21,30 @@ std::uint64_t passing_visits_plain(std::uint32_t state, std::uint32_t largest_pa
   return passing;
 }
 
+std::size_t first_passing_plain(const std::uint32_t* multiplier, const std::uint32_t* increment,
+                                std::size_t from, std::size_t count, std::uint32_t state,
+                                std::uint32_t largest_passing) {
+  for (std::size_t i = from; i < count; ++i) {
+    if (random_value_of(multiplier[i] * state + increment[i]) <= largest_passing) return i;
+  }
+  return count;
+}
+
 batch_kernels batch_kernels_for(kernel_set kernels) {
   switch (kernels) {
 #if defined(CARDSET_X86_KERNELS)
     case kernel_set::avx2:
-      return {skip_silent_batches_avx2, passing_visits_avx2};
+      return {skip_silent_batches_avx2, passing_visits_avx2, first_passing_avx2};
+    // SSE2 has no 32-bit lane multiply: the list is scanned by the plain loop.
     case kernel_set::sse2:
-      return {skip_silent_batches_sse2, passing_visits_sse2};
+      return {skip_silent_batches_sse2, passing_visits_sse2, first_passing_plain};
 #endif
 #if defined(CARDSET_WASM_KERNELS)
     case kernel_set::simd128:
-      return {skip_silent_batches_simd128, passing_visits_simd128};
+      return {skip_silent_batches_simd128, passing_visits_simd128, first_passing_simd128};
 #endif
     default:
-      return {skip_silent_batches_plain, passing_visits_plain};
+      return {skip_silent_batches_plain, passing_visits_plain, first_passing_plain};
   }
 }
 

@@ -43,24 +43,43 @@ using batch_skipper = std::uint64_t (*)(std::uint32_t& state, std::uint32_t larg
 // cards costs a few instructions.
 using batch_marker = std::uint64_t (*)(std::uint32_t state, std::uint32_t largest_passing);
 
+// A list test finds the first of a list's visits, from `from` on to
+// `count`, whose state (multiplier[i] * state + increment[i]) has a value of
+// at most largest_passing; count where none has. The front's list
+// (front_list.h) holds a card's jump from a set's start this way.
+using list_scanner = std::size_t (*)(const std::uint32_t* multiplier,
+                                     const std::uint32_t* increment, std::size_t from,
+                                     std::size_t count, std::uint32_t state,
+                                     std::uint32_t largest_passing);
+
 // The batch kernels of a kernel set, chosen once by a walk.
 struct batch_kernels {
   batch_skipper skip_silent;
   batch_marker passing_visits;
+  list_scanner first_passing;
 };
 batch_kernels batch_kernels_for(kernel_set kernels);
 
 std::uint64_t skip_silent_batches_plain(std::uint32_t& state, std::uint32_t largest_passing);
 std::uint64_t passing_visits_plain(std::uint32_t state, std::uint32_t largest_passing);
+std::size_t first_passing_plain(const std::uint32_t* multiplier, const std::uint32_t* increment,
+                                std::size_t from, std::size_t count, std::uint32_t state,
+                                std::uint32_t largest_passing);
 #if defined(CARDSET_X86_KERNELS)
 std::uint64_t skip_silent_batches_sse2(std::uint32_t& state, std::uint32_t largest_passing);
 std::uint64_t passing_visits_sse2(std::uint32_t state, std::uint32_t largest_passing);
 std::uint64_t skip_silent_batches_avx2(std::uint32_t& state, std::uint32_t largest_passing);
 std::uint64_t passing_visits_avx2(std::uint32_t state, std::uint32_t largest_passing);
+std::size_t first_passing_avx2(const std::uint32_t* multiplier, const std::uint32_t* increment,
+                               std::size_t from, std::size_t count, std::uint32_t state,
+                               std::uint32_t largest_passing);
 #endif
 #if defined(CARDSET_WASM_KERNELS)
 std::uint64_t skip_silent_batches_simd128(std::uint32_t& state, std::uint32_t largest_passing);
 std::uint64_t passing_visits_simd128(std::uint32_t state, std::uint32_t largest_passing);
+std::size_t first_passing_simd128(const std::uint32_t* multiplier, const std::uint32_t* increment,
+                                  std::size_t from, std::size_t count, std::uint32_t state,
+                                  std::uint32_t largest_passing);
 #endif
 
 }  // namespace cardset

@@ -8,6 +8,7 @@
 #include "deal/batch_draws.h"
 
 #if defined(CARDSET_X86_KERNELS)
+#include <bit>
 #include <cstring>
 #include <immintrin.h>
 
@@ -77,6 +78,28 @@ __attribute__((target("avx2"))) std::uint64_t passing_visits_avx2(std::uint32_t 
     failing |= std::uint64_t{lanes} << at;
   }
   return ~failing;
+}
+
+__attribute__((target("avx2"))) std::size_t first_passing_avx2(const std::uint32_t* multiplier,
+                                                               const std::uint32_t* increment,
+                                                               std::size_t from, std::size_t count,
+                                                               std::uint32_t state,
+                                                               std::uint32_t largest_passing) {
+  const __m256i bound = _mm256_set1_epi32(static_cast<int>((largest_passing << 16) | 0xFFFF));
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(state));
+  const __m256i low_bits = _mm256_set1_epi32(0x7FFFFFFF);
+  std::size_t i = from;
+  for (; i + 8 <= count; i += 8) {
+    __m256i a;
+    __m256i c;
+    std::memcpy(&a, multiplier + i, sizeof a);
+    std::memcpy(&c, increment + i, sizeof c);
+    const __m256i next = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(a, s), c), low_bits);
+    const auto failing = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(next, bound))));
+    if (failing != 0xFF) return i + static_cast<std::size_t>(std::countr_zero(~failing));
+  }
+  return first_passing_plain(multiplier, increment, i, count, state, largest_passing);
 }
 
 }  // namespace cardset

@@ -4,6 +4,7 @@
 #include "deal/batch_draws.h"
 
 #if defined(CARDSET_WASM_KERNELS)
+#include <bit>
 #include <wasm_simd128.h>
 
 namespace cardset {
@@ -64,6 +65,22 @@ std::uint64_t passing_visits_simd128(std::uint32_t state, std::uint32_t largest_
     failing |= std::uint64_t{lanes4} << at;
   }
   return ~failing;
+}
+
+std::size_t first_passing_simd128(const std::uint32_t* multiplier, const std::uint32_t* increment,
+                                  std::size_t from, std::size_t count, std::uint32_t state,
+                                  std::uint32_t largest_passing) {
+  const v128_t lanes_state = wasm_i32x4_splat(static_cast<std::int32_t>(state));
+  const v128_t limit = wasm_i32x4_splat(static_cast<std::int32_t>(largest_passing));
+  std::size_t i = from;
+  for (; i + 4 <= count; i += 4) {
+    const v128_t next = wasm_i32x4_add(wasm_i32x4_mul(wasm_v128_load(multiplier + i), lanes_state),
+                                       wasm_v128_load(increment + i));
+    const v128_t values = wasm_v128_and(wasm_u32x4_shr(next, 16), wasm_i32x4_splat(0x7FFF));
+    const auto failing = static_cast<unsigned>(wasm_i32x4_bitmask(wasm_u32x4_gt(values, limit)));
+    if (failing != 0xF) return i + static_cast<std::size_t>(std::countr_zero(~failing));
+  }
+  return first_passing_plain(multiplier, increment, i, count, state, largest_passing);
 }
 
 }  // namespace cardset

@@ -52,8 +52,8 @@ std::int32_t deal_set(deck& cards, const walk_plan& plan, walk_tables& tables,
     return deal_rounds(cards, plan, cards_per_set, at, source, dealt_count, writer);
   }
   const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
-  std::int32_t drawn =
-      front_walk(cards, tables.front, largest, cards_per_set, at, source, dealt_count, writer);
+  std::int32_t drawn = front_walk(cards, tables.front, largest, plan.batch, cards_per_set, at,
+                                  source, dealt_count, writer);
   if (drawn < cards_per_set) {
     drawn += deal_rounds(cards, plan, cards_per_set - drawn, at, source, dealt_count, writer);
   }

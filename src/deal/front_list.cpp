@@ -40,14 +40,14 @@ void drop_dealt(front_list& list, const deck& cards) {
 }
 
 // Lists the batches after the end while each holds few undealt cards.
-void extend(front_list& list, const deck& cards) {
+void extend(front_list& list, const deck& cards, std::uint32_t largest_passing) {
   const auto deck_size = static_cast<std::uint32_t>(cards.size);
   constexpr auto span = static_cast<std::uint32_t>(batch);
+  const int most = front_batch_most(largest_passing);
   while (list.end + span <= deck_size) {
     const std::uint64_t undealt = ~cards.dealt_bits[list.end / span];
     const int count = std::popcount(undealt);
-    if (count > front_batch_most ||
-        list.card.size() + static_cast<std::size_t>(count) > most_listed) {
+    if (count > most || list.card.size() + static_cast<std::size_t>(count) > most_listed) {
       return;
     }
     const auto room = static_cast<std::size_t>(count);
@@ -67,31 +67,23 @@ void extend(front_list& list, const deck& cards) {
   }
 }
 
-// The first listed card from `from` on whose visit passes, or the list's size.
-std::size_t first_passing(const front_list& list, std::size_t from, std::uint32_t state,
-                          std::uint32_t largest_passing) {
-  const std::size_t count = list.card.size();
-  const std::uint32_t* const multiplier = list.multiplier.data();
-  const std::uint32_t* const increment = list.increment.data();
-  for (std::size_t i = from; i < count; ++i) {
-    if (random_value_of(multiplier[i] * state + increment[i]) <= largest_passing) return i;
-  }
-  return count;
-}
-
 }  // namespace
 
 std::int32_t front_walk(deck& cards, front_list& list, std::uint32_t largest_passing,
-                        std::int32_t wanted, walk_place& at, random_source& source,
-                        std::uint32_t& dealt_count, card_writer writer) {
+                        batch_kernels kernels, std::int32_t wanted, walk_place& at,
+                        random_source& source, std::uint32_t& dealt_count, card_writer writer) {
   if (list.of != &cards || list.dealt_after != dealt_count) forget(list);
   drop_dealt(list, cards);
-  extend(list, cards);
+  extend(list, cards, largest_passing);
   const std::uint32_t start = source.state;
   std::int32_t drawn = 0;
   const std::size_t count = list.card.size();
-  for (std::size_t i = first_passing(list, 0, start, largest_passing); i < count;
-       i = first_passing(list, i + 1, start, largest_passing)) {
+  const std::uint32_t* const multiplier = list.multiplier.data();
+  const std::uint32_t* const increment = list.increment.data();
+  const auto next_passing = [&](std::size_t from) {
+    return kernels.first_passing(multiplier, increment, from, count, start, largest_passing);
+  };
+  for (std::size_t i = next_passing(0); i < count; i = next_passing(i + 1)) {
     const auto card = static_cast<std::int32_t>(list.card[i]);
     if (is_dealt(cards, card)) continue;
     draw_card(cards, card, dealt_count, writer);

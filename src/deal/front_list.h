@@ -38,9 +38,14 @@ struct front_list {
   std::size_t drawn = 0;  // listed cards drawn since the list was last rid of dealt ones
 };
 
-// Lists the batches after the front's end while each holds at most this
-// many undealt cards: beyond that the batched walk costs less a card.
-inline constexpr int front_batch_most = 16;
+// The most undealt cards a batch may hold to be listed: beyond it the
+// batched walk costs less, the more so the more often a value passes, since
+// the list is looked at again after each passing visit.
+inline int front_batch_most(std::uint32_t largest_passing) {
+  // About 0.6 passing visits a batch, and never more than 48 cards.
+  const std::uint32_t most = 19660 / (largest_passing + 1);
+  return most < 48 ? static_cast<int>(most) : 48;
+}
 
 // Draws what a set's walk draws on its first pass over the listed front,
 // from source.state at card 0, after bringing the list up to date with the
@@ -49,8 +54,8 @@ inline constexpr int front_batch_most = 16;
 // on: the state after the visit of card end - 1, and card end (0 with the
 // state after a whole pass where the front is the whole deck).
 std::int32_t front_walk(deck& cards, front_list& list, std::uint32_t largest_passing,
-                        std::int32_t wanted, walk_place& at, random_source& source,
-                        std::uint32_t& dealt_count, card_writer writer);
+                        batch_kernels kernels, std::int32_t wanted, walk_place& at,
+                        random_source& source, std::uint32_t& dealt_count, card_writer writer);
 
 // Notes where a set left the deck: called after every set dealt with the list.
 inline void note_set_end(front_list& list, const deck& cards, std::uint32_t dealt_count) {

@@ -55,6 +55,19 @@ double batched_cost_of(const walk_plan& plan, double passing_visits) {
   return passing_visits / pass_chance(largest) * batched_cost_per_visit(largest);
 }
 
+// What the batched walk is expected to cost a set of `cards` with
+// dealt_count dealt. A set whose walk is shorter than the deck leaves the
+// cards it dealt at the deck's front, and so did the sets before it: the
+// front's list (front_list.h) passes over those at little cost, and the set
+// costs about what it would on a fresh deck. A longer walk deals all over
+// the deck and visits every card on its way.
+double batched_set_cost(const walk_plan& plan, double dealt_count, double cards) {
+  const double fresh = expected_passing_visits(plan, 0, cards);
+  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
+  if (fresh / pass_chance(largest) < plan.deck_size) return batched_cost_of(plan, fresh);
+  return batched_cost_of(plan, expected_passing_visits(plan, dealt_count, cards));
+}
+
 }  // namespace
 
 walk_plan make_walk_plan(std::int32_t deck_size, double draw_probability, kernel_set kernels,
@@ -87,7 +100,12 @@ void expect_sets(const walk_plan& plan, walk_tables& tables, std::int32_t cards_
   const double passing =
       static_cast<double>(rounds) * expected_passing_visits(plan, 0, round_cards) +
       expected_passing_visits(plan, 0, rest_cards);
-  tables.run_table_saving = batched_cost_of(plan, passing) - passing * passing_visit_cost;
+  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
+  const double fresh_set = expected_passing_visits(plan, 0, cards_per_set);
+  const double batched = fresh_set / pass_chance(largest) < plan.deck_size
+                             ? static_cast<double>(set_count) * batched_cost_of(plan, fresh_set)
+                             : batched_cost_of(plan, passing);
+  tables.run_table_saving = batched - passing * passing_visit_cost;
 }
 
 const passing_positions* passing_table_for_set(const walk_plan& plan, walk_tables& tables,
@@ -97,8 +115,7 @@ const passing_positions* passing_table_for_set(const walk_plan& plan, walk_table
   if (plan.choice != walk_choice::cheapest) return nullptr;
   if (largest < 0 || largest > passing_table_largest) return nullptr;
   if (tables.passing_table.largest == largest) return &tables.passing_table;
-  tables.batched_cost +=
-      batched_cost_of(plan, expected_passing_visits(plan, dealt_count, cards_per_set));
+  tables.batched_cost += batched_set_cost(plan, dealt_count, cards_per_set);
   const double paid_for = std::max(tables.batched_cost, tables.run_table_saving);
   if (paid_for < table_cost_per_value * (largest + 1.0)) return nullptr;
   if (!make_passing_positions(tables.passing_table, largest)) return nullptr;

@@ -13,8 +13,8 @@ namespace cardset {
 // Which walks a plan may take. Tests and benchmarks pin one; the run lets the
 // plan choose.
 enum class walk_choice {
-  cheapest,  // the passing walk or the undealt walk where expected to cost less, else the batched
-             // walk
+  cheapest,  // the passing walk or the undealt walk where expected to cost less, else the
+             // front's list and the batched walk
   batched,   // the batched walk alone, for every set and every visit
 };
 
@@ -34,10 +34,12 @@ walk_plan make_walk_plan(std::int32_t deck_size, double draw_probability,
                          walk_choice choice = walk_choice::cheapest);
 
 // What the walks build as a run's sets are dealt: the passing-visit table,
-// and the cost the batched walk is expected to have taken so far, towards
-// making it. The caller owns it and hands the same one to every set of the
-// run, the dry walk that checks the sets can complete included: that walk
-// deals the very sets the run deals, so what it builds serves them.
+// the cost the batched walk is expected to have taken so far, towards
+// making it, and the list of the undealt cards at the deck's front. The
+// caller owns it and hands the same one to every set of the run, the dry
+// walk that checks the sets can complete included: that walk deals the
+// very sets the run deals, so the table it makes serves them (the list it
+// makes is made afresh, as the deck is put back after it).
 struct walk_tables {
   passing_positions passing_table;
   double batched_cost = 0;  // nanoseconds

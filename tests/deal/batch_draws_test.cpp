@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "deal/batch_draws.h"
 #include "support/numbered_cards.h"
@@ -39,6 +40,37 @@ TEST(batch_draws, every_kernel_gives_what_the_plain_loops_give) {
         // From a state whose batch may be silent too.
         ASSERT_EQ(kernels.passing_visits(s, largest), passing_visits_plain(s, largest))
             << kernel_name(k) << " " << largest << " " << s;
+      }
+    }
+  }
+}
+
+// Every list kernel against the plain loop, on lists with a passing visit at
+// every place a vector's lanes and its tail can put it, and with none.
+TEST(batch_draws, every_list_kernel_finds_what_the_plain_loop_finds) {
+  std::vector<std::uint32_t> multiplier;
+  std::vector<std::uint32_t> increment;
+  std::uint32_t s = 0x9E3779B9u;
+  for (std::size_t i = 0; i < 40; ++i) {
+    s = s * 2654435761u + 97u;
+    const random_jump jump = jump_of(s % 100000 + 1);
+    multiplier.push_back(jump.multiplier);
+    increment.push_back(jump.increment);
+  }
+  for (const std::uint32_t largest : {0u, 300u, 4000u, 32767u}) {
+    for (std::uint32_t state = 1; state < 2000000000u; state += 123456789u) {
+      for (std::size_t from = 0; from <= 9; ++from) {
+        for (std::size_t count = from; count <= multiplier.size(); count += 3) {
+          const std::size_t plain =
+              first_passing_plain(multiplier.data(), increment.data(), from, count, state, largest);
+          for (const kernel_set k : available_kernels()) {
+            ASSERT_EQ(batch_kernels_for(k).first_passing(multiplier.data(), increment.data(), from,
+                                                         count, state, largest),
+                      plain)
+                << kernel_name(k) << " largest " << largest << " state " << state << " from "
+                << from << " count " << count;
+          }
+        }
       }
     }
   }

@@ -30,21 +30,24 @@ TEST(front_walk, draws_what_the_one_step_walk_draws_over_a_dealt_front) {
   for (const double p : {0.004, 0.01, 0.05, 0.3, 1.0}) {
     for (const shape& sh : shapes) {
       for (const std::uint32_t s : {1u, 0x9E3779B9u}) {
-        const walk_plan plan = make_walk_plan(sh.deck_size, p, best_kernels());
-        walk_tables tables;
-        std::uint32_t longest_front = 0;
-        const run_draws got =
-            testing::run_sets(sh.deck_size, sh.per_set, sh.sets, s,
-                              [&](deck& cards, std::int32_t n, random_source& source,
-                                  std::uint32_t& dealt_count, card_writer writer) {
-                                const std::int32_t drawn =
-                                    deal_set(cards, plan, tables, n, source, dealt_count, writer);
-                                longest_front = std::max(longest_front, tables.front.end);
-                                return drawn;
-                              });
-        EXPECT_EQ(got, run_sets_one_step(p, sh.deck_size, sh.per_set, sh.sets, s))
-            << "p " << p << " deck " << sh.deck_size << " per set " << sh.per_set << " seed " << s;
-        EXPECT_GT(longest_front, 0u) << "p " << p << " deck " << sh.deck_size;
+        const run_draws reference = run_sets_one_step(p, sh.deck_size, sh.per_set, sh.sets, s);
+        for (const kernel_set k : testing::available_kernels()) {
+          const walk_plan plan = make_walk_plan(sh.deck_size, p, k);
+          walk_tables tables;
+          std::uint32_t longest_front = 0;
+          const run_draws got =
+              testing::run_sets(sh.deck_size, sh.per_set, sh.sets, s,
+                                [&](deck& cards, std::int32_t n, random_source& source,
+                                    std::uint32_t& dealt_count, card_writer writer) {
+                                  const std::int32_t drawn =
+                                      deal_set(cards, plan, tables, n, source, dealt_count, writer);
+                                  longest_front = std::max(longest_front, tables.front.end);
+                                  return drawn;
+                                });
+          EXPECT_EQ(got, reference) << kernel_name(k) << " p " << p << " deck " << sh.deck_size
+                                    << " per set " << sh.per_set << " seed " << s;
+          EXPECT_GT(longest_front, 0u) << "p " << p << " deck " << sh.deck_size;
+        }
       }
     }
   }
