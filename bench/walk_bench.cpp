@@ -135,6 +135,7 @@ void front_batched(benchmark::State& state, double p) { front_run(state, walk_ki
 BENCHMARK_CAPTURE(front_cheapest, p_0_004, 0.004)
     ->Args({1000000, 500, 1000})
     ->Args({1000000, 500, 1500})
+    ->Args({4000000, 2000, 1000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(front_cheapest, p_0_002, 0.002)
     ->Args({1000000, 500, 1500})

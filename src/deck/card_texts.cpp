@@ -23,7 +23,8 @@ bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size, std::size_
   lookup.copy_limit = copy_limit < placed_in_deck ? copy_limit : placed_in_deck - 1;
   // Room only, where it is large: a page of it costs nothing until written.
   return lookup.stretch_starts.assign_zeros(stretches + 1) &&
-         lookup.order.reserve_more(most_cards) && lookup.places.reserve_more(most_cards) &&
+         lookup.order.reserve_more(most_cards) && lookup.found_at.reserve_more(most_cards) &&
+         lookup.found.reserve_more(lookup.copy_limit) && lookup.places.reserve_more(most_cards) &&
          lookup.copies.reserve_more(lookup.copy_limit);
 }
 
@@ -40,21 +41,39 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
   for (std::size_t i = 0; i < card_indexes.size(); ++i) {
     order[starts[card_indexes[i] >> shift]++] = static_cast<std::uint32_t>(i);
   }
-  char* const copies = lookup.copies.data();
-  std::uint32_t* const places = lookup.places.data();
-  std::size_t copied = 0;
+  // The texts in deck order, as found.
+  char* const found = lookup.found.data();
+  std::uint32_t* const found_at = lookup.found_at.data();
+  std::size_t found_bytes = 0;
   for (std::size_t k = 0; k < card_indexes.size(); ++k) {
     const std::uint32_t i = order[k];
     const std::uint32_t card = card_indexes[i];
     const std::string_view text = card_text(cards, static_cast<std::int32_t>(card), kernels);
-    if (text.size() < lookup.copy_limit - copied) {
-      std::memcpy(copies + copied, text.data(), text.size());
-      copies[copied + text.size()] = card_separator;
-      places[i] = static_cast<std::uint32_t>(copied);
-      copied += text.size() + 1;
+    if (text.size() < lookup.copy_limit - found_bytes) {
+      std::memcpy(found + found_bytes, text.data(), text.size());
+      found[found_bytes + text.size()] = card_separator;
+      found_at[i] = static_cast<std::uint32_t>(found_bytes);
+      found_bytes += text.size() + 1;
     } else {
-      places[i] = card | placed_in_deck;
+      found_at[i] = card | placed_in_deck;
     }
+  }
+  // Again in drawing order: the same bytes, so they fit as they did.
+  char* const copies = lookup.copies.data();
+  std::uint32_t* const places = lookup.places.data();
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < card_indexes.size(); ++i) {
+    const std::uint32_t at = found_at[i];
+    if ((at & placed_in_deck) != 0) {
+      places[i] = at;
+      continue;
+    }
+    const char* const text = found + at;
+    const auto length =
+        static_cast<std::size_t>(find_byte(text, card_separator, found_bytes - at) - text + 1);
+    std::memcpy(copies + copied, text, length);
+    places[i] = static_cast<std::uint32_t>(copied);
+    copied += length;
   }
 }
 

@@ -14,8 +14,10 @@ namespace cardset {
 // Finding the texts of many cards at once. Cards drawn at random stand all
 // over a large deck, and a text looked up where it was drawn costs a miss in
 // every cache; taken in deck order instead, the lookups run through the deck
-// in one direction, and their texts are copied out, so that writing them in
-// drawing order reads a buffer that stays in the caches.
+// in one direction. Their texts are copied out as found, then once more in
+// drawing order, so that writing them reads one buffer from start to end:
+// read out of order between the write calls, which each card's line makes,
+// the copies cost a miss each, many times the second copy's.
 //
 // find_card_texts notes, for each card asked for, the place of its text,
 // and placed_text gives that text.
@@ -23,14 +25,16 @@ struct text_lookup {
   unsigned stretch_shift = 0;                    // the deck is sorted by stretches of 2^this cards
   growable_array<std::uint32_t> stretch_starts;  // per stretch: where its cards go in order
   growable_array<std::uint32_t> order;           // the cards' positions in the list, in deck order
+  growable_array<std::uint32_t> found_at;        // per card asked for: its text in `found`
+  growable_array<char> found;                    // texts in deck order, each then card_separator
   growable_array<std::uint32_t> places;          // per card asked for: where its text is
-  growable_array<char> copies;                   // texts in deck order, each then card_separator
-  std::size_t copy_limit = 0;                    // the bytes copies may take
+  growable_array<char> copies;                   // texts in drawing order, each then card_separator
+  std::size_t copy_limit = 0;                    // the bytes each of found and copies may take
 };
 
 // Makes room for up to most_cards cards at a time, for a deck of
-// deck_size cards, copying at most copy_limit bytes of text. False when
-// memory runs out.
+// deck_size cards, copying at most copy_limit bytes of text (twice). False
+// when memory runs out.
 [[nodiscard]] bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size,
                                        std::size_t most_cards, std::size_t copy_limit);
 
