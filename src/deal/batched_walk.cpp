@@ -62,9 +62,10 @@ std::int32_t batched_walk(deck& cards, std::uint32_t largest_passing, batch_kern
   std::uint32_t cursor = at.next_card;  // the card of the batch's first visit
   std::uint32_t state = at.state;
   // Whether silent batches come in runs worth skipping together: where a
-  // value passes with chance below 1/256, over three quarters of batches
-  // are silent. Above that, a silent batch is passed like any other.
-  const bool runs_of_silent = largest_passing < 128;
+  // value passes with chance below 3/512, over 70 % of batches are silent,
+  // and the skip's test of a batch costs about half the mask's. Above that,
+  // a silent batch is passed like any other.
+  const bool runs_of_silent = largest_passing < 192;
   for (;;) {
     std::uint64_t draws = 0;  // the batch's visits that draw
     if (cursor + batch <= deck_size) {

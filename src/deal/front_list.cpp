@@ -25,13 +25,15 @@ void forget(front_list& list) {
 // Drops the listed cards that are dealt, once they are a quarter of the list.
 void drop_dealt(front_list& list, const deck& cards) {
   if (list.drawn * 4 <= list.card.size()) return;
+  // Every entry is written where it would go, and kept by moving on past
+  // it: whether a card is dealt cannot be foretold.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.card.size(); ++i) {
-    if (is_dealt(cards, static_cast<std::int32_t>(list.card[i]))) continue;
-    list.card.data()[kept] = list.card[i];
+    const std::uint32_t card = list.card[i];
+    list.card.data()[kept] = card;
     list.multiplier.data()[kept] = list.multiplier[i];
     list.increment.data()[kept] = list.increment[i];
-    ++kept;
+    kept += is_dealt(cards, static_cast<std::int32_t>(card)) ? 0u : 1u;
   }
   list.card.shrink_to(kept);
   list.multiplier.shrink_to(kept);
