@@ -25,8 +25,10 @@ TEST(front_walk, draws_what_the_one_step_walk_draws_over_a_dealt_front) {
     int sets;
   };
   // Decks that end in a whole batch and inside one; runs that recycle once
-  // or more, and one whose front becomes the whole deck.
-  const shape shapes[] = {{4096, 16, 400}, {4099, 10, 500}, {20000, 40, 420}, {640, 1, 700}};
+  // or more, and one whose front becomes the whole deck at low
+  // probabilities, its sets walking on past the deck's end.
+  const shape shapes[] = {
+      {4096, 16, 400}, {4099, 10, 500}, {20000, 40, 420}, {640, 1, 700}, {128, 1, 200}};
   for (const double p : {0.004, 0.01, 0.05, 0.3, 1.0}) {
     for (const shape& sh : shapes) {
       for (const std::uint32_t s : {1u, 0x9E3779B9u}) {
@@ -47,6 +49,9 @@ TEST(front_walk, draws_what_the_one_step_walk_draws_over_a_dealt_front) {
           EXPECT_EQ(got, reference) << kernel_name(k) << " p " << p << " deck " << sh.deck_size
                                     << " per set " << sh.per_set << " seed " << s;
           EXPECT_GT(longest_front, 0u) << "p " << p << " deck " << sh.deck_size;
+          if (sh.deck_size == 128 && p < 0.02) {
+            EXPECT_EQ(longest_front, 128u) << "p " << p;
+          }
         }
       }
     }
