@@ -23,7 +23,8 @@ bool prepare_text_lookup(text_lookup& lookup, std::int32_t deck_size, std::size_
   lookup.copy_limit = copy_limit < placed_in_deck ? copy_limit : placed_in_deck - 1;
   // Room only, where it is large: a page of it costs nothing until written.
   return lookup.stretch_starts.assign_zeros(stretches + 1) &&
-         lookup.order.reserve_more(most_cards) && lookup.found_at.reserve_more(most_cards) &&
+         lookup.order.reserve_more(most_cards) && lookup.sorted.reserve_more(most_cards) &&
+         lookup.found_at.reserve_more(most_cards) && lookup.found_length.reserve_more(most_cards) &&
          lookup.found.reserve_more(lookup.copy_limit) && lookup.places.reserve_more(most_cards) &&
          lookup.copies.reserve_more(lookup.copy_limit);
 }
@@ -38,21 +39,29 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
   for (const std::uint32_t card : card_indexes) ++starts[(card >> shift) + 1];
   for (std::size_t s = 1; s <= stretches; ++s) starts[s] += starts[s - 1];
   std::uint32_t* const order = lookup.order.data();
+  std::uint32_t* const sorted = lookup.sorted.data();
   for (std::size_t i = 0; i < card_indexes.size(); ++i) {
-    order[starts[card_indexes[i] >> shift]++] = static_cast<std::uint32_t>(i);
+    const std::uint32_t at = starts[card_indexes[i] >> shift]++;
+    order[at] = static_cast<std::uint32_t>(i);
+    sorted[at] = card_indexes[i];
   }
-  // The texts in deck order, as found.
+  // The texts in deck order, as found: each asked for a few cards ahead,
+  // since the cards of a block lie far apart in a large deck.
+  constexpr std::size_t ahead = 8;
   char* const found = lookup.found.data();
   std::uint32_t* const found_at = lookup.found_at.data();
+  std::uint16_t* const found_length = lookup.found_length.data();
   std::size_t found_bytes = 0;
   for (std::size_t k = 0; k < card_indexes.size(); ++k) {
+    if (k + ahead < card_indexes.size()) fetch_card_text(cards, sorted[k + ahead]);
     const std::uint32_t i = order[k];
-    const std::uint32_t card = card_indexes[i];
+    const std::uint32_t card = sorted[k];
     const std::string_view text = card_text(cards, static_cast<std::int32_t>(card), kernels);
     if (text.size() < lookup.copy_limit - found_bytes) {
       std::memcpy(found + found_bytes, text.data(), text.size());
       found[found_bytes + text.size()] = card_separator;
       found_at[i] = static_cast<std::uint32_t>(found_bytes);
+      found_length[i] = static_cast<std::uint16_t>(text.size() + 1);
       found_bytes += text.size() + 1;
     } else {
       found_at[i] = card | placed_in_deck;
@@ -68,10 +77,9 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
       places[i] = at;
       continue;
     }
-    const char* const text = found + at;
-    const auto length =
-        static_cast<std::size_t>(find_byte(text, card_separator, found_bytes - at) - text + 1);
-    std::memcpy(copies + copied, text, length);
+    // The length as noted: no load of the text waits for another's.
+    const std::size_t length = found_length[i];
+    std::memcpy(copies + copied, found + at, length);
     places[i] = static_cast<std::uint32_t>(copied);
     copied += length;
   }

@@ -25,7 +25,9 @@ struct text_lookup {
   unsigned stretch_shift = 0;                    // the deck is sorted by stretches of 2^this cards
   growable_array<std::uint32_t> stretch_starts;  // per stretch: where its cards go in order
   growable_array<std::uint32_t> order;           // the cards' positions in the list, in deck order
+  growable_array<std::uint32_t> sorted;          // the cards themselves, in deck order
   growable_array<std::uint32_t> found_at;        // per card asked for: its text in `found`
+  growable_array<std::uint16_t> found_length;    // and that text's length
   growable_array<char> found;                    // texts in deck order, each then card_separator
   growable_array<std::uint32_t> places;          // per card asked for: where its text is
   growable_array<char> copies;                   // texts in drawing order, each then card_separator

@@ -86,6 +86,16 @@ inline std::uint64_t half_group_start(const deck& cards, std::size_t i) {
   return start;
 }
 
+// Asks ahead for where card_text will start counting for card i: a hint only.
+inline void fetch_card_text(const deck& cards, std::size_t i) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(cards.text_bytes.at(static_cast<std::size_t>(half_group_start(cards, i))));
+#else
+  (void)cards;
+  (void)i;
+#endif
+}
+
 inline bool is_dealt(const deck& cards, std::int32_t index) {
   const auto i = static_cast<std::size_t>(index);
   return ((cards.dealt_bits[i >> 6] >> (i & 63)) & 1u) != 0;
