@@ -34,16 +34,23 @@ std::int64_t steps_between(std::uint32_t from, std::uint32_t to) {
 // for the one-step walk.
 enum class walk_kind { cheapest, batched, one_step };
 
+walk_plan plan_for(const deck& cards, walk_kind kind, double p) {
+  return make_walk_plan(cards.size, p, best_kernels(),
+                        kind == walk_kind::batched ? walk_choice::batched : walk_choice::cheapest);
+}
+
+// Counts the drawn cards, so that no walk's draws go unused.
+card_writer counting_writer(std::uint64_t& drawn_total) {
+  return {&drawn_total, [](void* total, std::int32_t) { ++*static_cast<std::uint64_t*>(total); }};
+}
+
 void walk(benchmark::State& state, walk_kind kind, double p) {
   const auto deck_size = static_cast<int>(state.range(0));
   const auto per_set = static_cast<std::int32_t>(state.range(1));
   std::uint64_t drawn_total = 0;
-  const card_writer writer{
-      &drawn_total, [](void* total, std::int32_t) { ++*static_cast<std::uint64_t*>(total); }};
+  const card_writer writer = counting_writer(drawn_total);
   deck cards = testing::numbered_cards(deck_size, 1);
-  const walk_plan plan =
-      make_walk_plan(cards.size, p, best_kernels(),
-                     kind == walk_kind::batched ? walk_choice::batched : walk_choice::cheapest);
+  const walk_plan plan = plan_for(cards, kind, p);
   walk_tables tables;
   std::uint32_t end_state = start_state;
   for (auto _ : state) {
@@ -108,12 +115,9 @@ void front_run(benchmark::State& state, walk_kind kind, double p) {
   const auto per_set = static_cast<std::int32_t>(state.range(1));
   const auto sets = static_cast<std::int32_t>(state.range(2));
   std::uint64_t drawn_total = 0;
-  const card_writer writer{
-      &drawn_total, [](void* total, std::int32_t) { ++*static_cast<std::uint64_t*>(total); }};
+  const card_writer writer = counting_writer(drawn_total);
   deck cards = testing::numbered_cards(deck_size, 1);
-  const walk_plan plan =
-      make_walk_plan(cards.size, p, best_kernels(),
-                     kind == walk_kind::batched ? walk_choice::batched : walk_choice::cheapest);
+  const walk_plan plan = plan_for(cards, kind, p);
   for (auto _ : state) {
     state.PauseTiming();
     clear_dealt(cards);

@@ -8,6 +8,15 @@ namespace {
 // At most this many cards listed: 12 MiB beside the deck.
 constexpr std::size_t most_listed = std::size_t{1} << 20;
 
+// The most undealt cards a batch may hold to be listed: beyond it the
+// batched walk costs less, the more so the more often a value passes, since
+// the list is looked at again after each passing visit.
+int front_batch_most(std::uint32_t largest_passing) {
+  // About 0.6 passing visits a batch, and never more than 48 cards.
+  const std::uint32_t most = 19660 / (largest_passing + 1);
+  return most < 48 ? static_cast<int>(most) : 48;
+}
+
 random_jump then(random_jump first, random_jump second) {
   return {second.multiplier * first.multiplier,
           second.multiplier * first.increment + second.increment};

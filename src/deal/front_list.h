@@ -38,15 +38,6 @@ struct front_list {
   std::size_t drawn = 0;  // listed cards drawn since the list was last rid of dealt ones
 };
 
-// The most undealt cards a batch may hold to be listed: beyond it the
-// batched walk costs less, the more so the more often a value passes, since
-// the list is looked at again after each passing visit.
-inline int front_batch_most(std::uint32_t largest_passing) {
-  // About 0.6 passing visits a batch, and never more than 48 cards.
-  const std::uint32_t most = 19660 / (largest_passing + 1);
-  return most < 48 ? static_cast<int>(most) : 48;
-}
-
 // Draws what a set's walk draws on its first pass over the listed front,
 // from source.state at card 0, after bringing the list up to date with the
 // deck. Returns the cards drawn; where that is `wanted`, source.state is the

@@ -66,14 +66,7 @@ bool make_passing_positions(passing_positions& table, std::int32_t largest) {
 namespace {
 
 // Asks for what looking at a card will read: its dealt flag.
-void fetch_ahead(const deck& cards, std::uint32_t card) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(&cards.dealt_bits[card >> 6]);
-#else
-  (void)cards;
-  (void)card;
-#endif
-}
+void fetch_ahead(const deck& cards, std::uint32_t card) { prefetch(&cards.dealt_bits[card >> 6]); }
 
 }  // namespace
 

@@ -55,17 +55,22 @@ double batched_cost_of(const walk_plan& plan, double passing_visits) {
   return passing_visits / pass_chance(largest) * batched_cost_per_visit(largest);
 }
 
-// What the batched walk is expected to cost a set of `cards` with
-// dealt_count dealt. A set whose walk is shorter than the deck leaves the
-// cards it dealt at the deck's front, and so did the sets before it: the
-// front's list (front_list.h) passes over those at little cost, and the set
-// costs about what it would on a fresh deck. A longer walk deals all over
-// the deck and visits every card on its way.
-double batched_set_cost(const walk_plan& plan, double dealt_count, double cards) {
-  const double fresh = expected_passing_visits(plan, 0, cards);
+// Whether sets of `cards` walk less than the deck from a fresh deck's
+// start. Such sets leave the cards they dealt at the deck's front, and so
+// did the sets before them: the front's list (front_list.h) passes over
+// those at little cost, and each set costs about what it would on a fresh
+// deck. Longer walks deal all over the deck and visit every card on their
+// way.
+bool sets_leave_a_front(const walk_plan& plan, double cards) {
   const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
-  if (fresh / pass_chance(largest) < plan.deck_size) return batched_cost_of(plan, fresh);
-  return batched_cost_of(plan, expected_passing_visits(plan, dealt_count, cards));
+  return expected_passing_visits(plan, 0, cards) / pass_chance(largest) < plan.deck_size;
+}
+
+// What the batched walk is expected to cost a set of `cards` with
+// dealt_count dealt.
+double batched_set_cost(const walk_plan& plan, double dealt_count, double cards) {
+  const double from = sets_leave_a_front(plan, cards) ? 0 : dealt_count;
+  return batched_cost_of(plan, expected_passing_visits(plan, from, cards));
 }
 
 }  // namespace
@@ -100,11 +105,10 @@ void expect_sets(const walk_plan& plan, walk_tables& tables, std::int32_t cards_
   const double passing =
       static_cast<double>(rounds) * expected_passing_visits(plan, 0, round_cards) +
       expected_passing_visits(plan, 0, rest_cards);
-  const auto largest = static_cast<std::uint32_t>(plan.rule.largest_passing);
-  const double fresh_set = expected_passing_visits(plan, 0, cards_per_set);
-  const double batched = fresh_set / pass_chance(largest) < plan.deck_size
-                             ? static_cast<double>(set_count) * batched_cost_of(plan, fresh_set)
-                             : batched_cost_of(plan, passing);
+  const double batched =
+      sets_leave_a_front(plan, cards_per_set)
+          ? static_cast<double>(set_count) * batched_set_cost(plan, 0, cards_per_set)
+          : batched_cost_of(plan, passing);
   tables.run_table_saving = batched - passing * passing_visit_cost;
 }
 

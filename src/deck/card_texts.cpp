@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "shared/find_byte.h"
-
 namespace cardset {
 namespace {
 
@@ -61,7 +59,7 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
       std::memcpy(found + found_bytes, text.data(), text.size());
       found[found_bytes + text.size()] = card_separator;
       found_at[i] = static_cast<std::uint32_t>(found_bytes);
-      found_length[i] = static_cast<std::uint16_t>(text.size() + 1);
+      found_length[i] = static_cast<std::uint16_t>(text.size());
       found_bytes += text.size() + 1;
     } else {
       found_at[i] = card | placed_in_deck;
@@ -78,10 +76,10 @@ void find_card_texts(const deck& cards, std::span<const std::uint32_t> card_inde
       continue;
     }
     // The length as noted: no load of the text waits for another's.
-    const std::size_t length = found_length[i];
-    std::memcpy(copies + copied, found + at, length);
+    const std::size_t with_separator = found_length[i] + std::size_t{1};
+    std::memcpy(copies + copied, found + at, with_separator);
     places[i] = static_cast<std::uint32_t>(copied);
-    copied += length;
+    copied += with_separator;
   }
 }
 
@@ -90,9 +88,7 @@ std::string_view placed_text(const deck& cards, const text_lookup& lookup, std::
   const std::uint32_t place = lookup.places[i];
   if ((place & placed_in_deck) != 0)
     return card_text(cards, static_cast<std::int32_t>(place & ~placed_in_deck), kernels);
-  const char* const text = lookup.copies.data() + place;
-  const char* const end = find_byte(text, card_separator, lookup.copy_limit - place);
-  return {text, static_cast<std::size_t>(end - text)};
+  return {lookup.copies.data() + place, lookup.found_length[i]};
 }
 
 }  // namespace cardset

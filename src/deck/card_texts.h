@@ -55,17 +55,4 @@ std::string_view placed_text(const deck& cards, const text_lookup& lookup, std::
 // never holds 2^31 cards, and the copies never reach 2 GiB.
 inline constexpr std::uint32_t placed_in_deck = std::uint32_t{1} << 31;
 
-// Asks ahead for the text of the i-th card of the last find_card_texts: a
-// hint only, for texts in the copies. Inline, since it is called for every
-// card written and does next to nothing.
-inline void fetch_placed_text(const text_lookup& lookup, std::size_t i) {
-#if defined(__GNUC__) || defined(__clang__)
-  const std::uint32_t place = lookup.places[i];
-  if ((place & placed_in_deck) == 0) __builtin_prefetch(lookup.copies.data() + place);
-#else
-  (void)lookup;
-  (void)i;
-#endif
-}
-
 }  // namespace cardset

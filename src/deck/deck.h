@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/growable_array.h"
+#include "shared/prefetch.h"
 #include "shared/processor.h"
 
 namespace cardset {
@@ -88,12 +89,7 @@ inline std::uint64_t half_group_start(const deck& cards, std::size_t i) {
 
 // Asks ahead for where card_text will start counting for card i: a hint only.
 inline void fetch_card_text(const deck& cards, std::size_t i) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(cards.text_bytes.at(static_cast<std::size_t>(half_group_start(cards, i))));
-#else
-  (void)cards;
-  (void)i;
-#endif
+  prefetch(cards.text_bytes.at(static_cast<std::size_t>(half_group_start(cards, i))));
 }
 
 inline bool is_dealt(const deck& cards, std::int32_t index) {

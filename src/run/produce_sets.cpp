@@ -50,7 +50,6 @@ bool open_first_set(set_stage& stage) {
 void write_cards(set_stage& stage, std::size_t from, std::size_t to) {
   const set_block& block = stage.block;
   for (std::size_t i = from; i < to; ++i) {
-    if (i + 2 < to) fetch_placed_text(block.lookup, i + 2);
     write_card_line(stage.system, stage.out,
                     placed_text(stage.cards, block.lookup, i, stage.kernels));
   }
