@@ -16,33 +16,35 @@ namespace cardset {
 namespace {
 
 struct lane_multipliers {
-  alignas(32) std::array<std::uint32_t, batch> a, c;
+  alignas(32) std::array<std::uint32_t, batch> a, c, c_doubled;
 };
 constexpr lane_multipliers make_lane_multipliers() {
   lane_multipliers k{};
   for (std::size_t j = 0; j < batch; ++j) {
     k.a[j] = batch_jumps[j + 1].multiplier;
     k.c[j] = batch_jumps[j + 1].increment;
+    k.c_doubled[j] = k.c[j] << 1;
   }
   return k;
 }
 constexpr lane_multipliers multipliers = make_lane_multipliers();
 
-__attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state, __m256i bound) {
-  const __m256i s = _mm256_set1_epi32(static_cast<int>(state));
-  // Bits 0 to 30 of a state: its value sits in bits 16 to 30, so the order
-  // of these is the order of the values, and all are positive as signed.
-  const __m256i low_bits = _mm256_set1_epi32(0x7FFFFFFF);
-  __m256i smallest = low_bits;
+__attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state,
+                                                         __m256i doubled_bound) {
+  // Twice each state, A * 2s + 2C, holds the state's bits 0 to 30 moved up
+  // one, so that their order, unsigned, is the order of the values without a
+  // mask on each.
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(state << 1));
+  __m256i smallest = _mm256_set1_epi32(-1);
   for (std::size_t at = 0; at < batch; at += 8) {
     __m256i a;
     __m256i c;
     std::memcpy(&a, multipliers.a.data() + at, sizeof a);
-    std::memcpy(&c, multipliers.c.data() + at, sizeof c);
-    const __m256i next = _mm256_add_epi32(_mm256_mullo_epi32(a, s), c);
-    smallest = _mm256_min_epi32(smallest, _mm256_and_si256(next, low_bits));
+    std::memcpy(&c, multipliers.c_doubled.data() + at, sizeof c);
+    smallest = _mm256_min_epu32(smallest, _mm256_add_epi32(_mm256_mullo_epi32(a, s), c));
   }
-  return _mm256_movemask_epi8(_mm256_cmpgt_epi32(smallest, bound)) != -1;
+  const __m256i passing = _mm256_cmpeq_epi32(_mm256_min_epu32(smallest, doubled_bound), smallest);
+  return _mm256_movemask_epi8(passing) != 0;
 }
 
 }  // namespace
@@ -50,10 +52,11 @@ __attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state, __
 __attribute__((target("avx2"))) std::uint64_t skip_silent_batches_avx2(
     std::uint32_t& state, std::uint32_t largest_passing) {
   // A value passes when its state's low 31 bits are below (limit + 1) * 2^16.
-  const __m256i bound = _mm256_set1_epi32(static_cast<int>((largest_passing << 16) | 0xFFFF));
+  const __m256i doubled_bound =
+      _mm256_set1_epi32(static_cast<int>((largest_passing << 17) | 0x1FFFF));
   std::uint32_t at = state;
   std::uint64_t skipped = 0;
-  while (!batch_passes(at, bound)) {
+  while (!batch_passes(at, doubled_bound)) {
     at = apply_jump(batch_jumps[batch], at);
     ++skipped;
   }

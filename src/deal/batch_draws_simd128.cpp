@@ -12,7 +12,7 @@ namespace {
 
 // Each visit's jump from the batch's state, as lanes.
 struct lane_constants {
-  alignas(16) std::array<std::uint32_t, batch> multiplier, increment;
+  alignas(16) std::array<std::uint32_t, batch> multiplier, increment, increment_doubled;
 };
 
 constexpr lane_constants make_lane_constants() {
@@ -20,6 +20,7 @@ constexpr lane_constants make_lane_constants() {
   for (std::size_t j = 0; j < batch; ++j) {
     k.multiplier[j] = batch_jumps[j + 1].multiplier;
     k.increment[j] = batch_jumps[j + 1].increment;
+    k.increment_doubled[j] = k.increment[j] << 1;
   }
   return k;
 }
@@ -35,14 +36,21 @@ v128_t lane_values(std::size_t at, v128_t state) {
 
 // Whether some value of the batch after state passes. Most batches at low
 // draw probabilities end here, so nothing is stored.
+// Twice each state, A * 2s + 2C, holds the state's bits 0 to 30 moved up
+// one, so that their order, unsigned, is the order of the values without a
+// shift and a mask on each.
 bool batch_passes(std::uint32_t state, std::uint32_t largest_passing) {
-  const v128_t lanes_state = wasm_i32x4_splat(static_cast<std::int32_t>(state));
-  v128_t smallest = wasm_i32x4_splat(0x7FFF);
+  const v128_t lanes_state = wasm_i32x4_splat(static_cast<std::int32_t>(state << 1));
+  v128_t smallest = wasm_i32x4_splat(-1);
   for (std::size_t at = 0; at < batch; at += 4) {
-    smallest = wasm_u32x4_min(smallest, lane_values(at, lanes_state));
+    const v128_t doubled = wasm_i32x4_add(
+        wasm_i32x4_mul(wasm_v128_load(constants.multiplier.data() + at), lanes_state),
+        wasm_v128_load(constants.increment_doubled.data() + at));
+    smallest = wasm_u32x4_min(smallest, doubled);
   }
-  const v128_t limit = wasm_i32x4_splat(static_cast<std::int32_t>(largest_passing));
-  return wasm_i32x4_bitmask(wasm_u32x4_gt(smallest, limit)) != 0xF;
+  const v128_t doubled_bound =
+      wasm_i32x4_splat(static_cast<std::int32_t>((largest_passing << 17) | 0x1FFFF));
+  return wasm_i32x4_bitmask(wasm_u32x4_gt(smallest, doubled_bound)) != 0xF;
 }
 
 }  // namespace
