@@ -6,9 +6,13 @@ table, the ratios and the worst cell. A cell within 20 ms of its baseline
 counts as even.
 
   bench/sweep.py [--tool PATH] [--runs N] [--largest N] [--work DIR]
-                 [--only grid|front] [--markdown FILE] [--plot FILE.png]
+                 [--only grid|front] [--clock wall|cpu] [--markdown FILE]
+                 [--plot FILE.png]
 
---markdown writes the table's rows as Markdown; --plot draws each cell's
+--clock cpu times each run by its processor time (user and system) instead
+of the wall clock: on a shared machine a run's wall time swings by more than
+the cells of many sets differ, its processor time far less. --markdown
+writes the table's rows as Markdown; --plot draws each cell's
 ratio with gnuplot, which it needs (docs/sweep.png). --only grid or
 --only front times one part: the grid of decks, probabilities and set
 sizes, or the runs of many sets over a partly dealt front.
@@ -66,13 +70,16 @@ def cells(largest, only=None):
         yield from front_cells(largest)
 
 
-def timed(tool, folder):
+def timed(tool, folder, clock):
+    """The run's wall time, or its processor time (user and system), in s."""
     started = time.perf_counter()
-    done = subprocess.run([tool], cwd=folder, stdout=subprocess.DEVNULL)
+    child = subprocess.Popen([tool], cwd=folder, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - started
-    if done.returncode != 0:
-        sys.exit(f"sweep: {tool} ended with status {done.returncode} in {folder}")
-    return elapsed
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"sweep: {tool} ended with status {child.returncode} in {folder}")
+    return usage.ru_utime + usage.ru_stime if clock == "cpu" else elapsed
 
 
 def write_markdown(rows, path):
@@ -135,6 +142,8 @@ def main():
                         help="time one part of the sweep")
     parser.add_argument("--markdown", default=None, help="write the table as Markdown rows here")
     parser.add_argument("--plot", default=None, help="draw the ratios into this PNG (gnuplot)")
+    parser.add_argument("--clock", choices=["wall", "cpu"], default="wall",
+                        help="time each run by the wall clock or by its processor time")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
     work = args.work or tempfile.mkdtemp(prefix="cardset-sweep-")
@@ -158,7 +167,7 @@ def main():
             best = [float("inf"), float("inf")]
             for _ in range(args.runs):
                 for k, folder in enumerate(folders):
-                    best[k] = min(best[k], timed(tool, folder))
+                    best[k] = min(best[k], timed(tool, folder, args.clock))
             for folder in folders:
                 shutil.rmtree(folder)
             even = best[0] - best[1] <= EVEN_WITHIN
