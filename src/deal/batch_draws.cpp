@@ -32,6 +32,10 @@ std::size_t first_passing_plain(const std::uint32_t* multiplier, const std::uint
 
 batch_kernels batch_kernels_for(kernel_set kernels) {
   switch (kernels) {
+#if defined(CARDSET_AVX512_KERNELS)
+    case kernel_set::avx512:
+      return {skip_silent_batches_avx512, passing_visits_avx512, first_passing_avx512};
+#endif
 #if defined(CARDSET_X86_KERNELS)
     case kernel_set::avx2:
       return {skip_silent_batches_avx2, passing_visits_avx2, first_passing_avx2};

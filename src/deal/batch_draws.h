@@ -2,7 +2,7 @@
 
 // The batched walk's kernels: from a state, how many whole batches of visits
 // in a row hold no passing value, and which visits of a batch pass. The plain
-// loops are the definition; the SSE2, AVX2 and WebAssembly versions, each in
+// loops are the definition; the SSE2, AVX2, AVX-512 and WebAssembly versions, each in
 // a file of its own, must give the same answers.
 
 #include <array>
@@ -73,6 +73,13 @@ std::uint64_t passing_visits_avx2(std::uint32_t state, std::uint32_t largest_pas
 std::size_t first_passing_avx2(const std::uint32_t* multiplier, const std::uint32_t* increment,
                                std::size_t from, std::size_t count, std::uint32_t state,
                                std::uint32_t largest_passing);
+#endif
+#if defined(CARDSET_AVX512_KERNELS)
+std::uint64_t skip_silent_batches_avx512(std::uint32_t& state, std::uint32_t largest_passing);
+std::uint64_t passing_visits_avx512(std::uint32_t state, std::uint32_t largest_passing);
+std::size_t first_passing_avx512(const std::uint32_t* multiplier, const std::uint32_t* increment,
+                                 std::size_t from, std::size_t count, std::uint32_t state,
+                                 std::uint32_t largest_passing);
 #endif
 #if defined(CARDSET_WASM_KERNELS)
 std::uint64_t skip_silent_batches_simd128(std::uint32_t& state, std::uint32_t largest_passing);

@@ -17,6 +17,7 @@ std::size_t find_separator(kernel_set kernels, const char* bytes, std::size_t co
                            std::size_t& nth) {
   switch (kernels) {
 #if defined(CARDSET_X86_KERNELS)
+    case kernel_set::avx512:  // the deck's loops have no 64-byte version
     case kernel_set::avx2:
       return find_separator_avx2(bytes, count, nth);
     case kernel_set::sse2:

@@ -9,6 +9,7 @@ void mark_chunks_plain(const char* bytes, std::size_t count, chunk_marks* marks)
 void mark_chunks(kernel_set kernels, const char* bytes, std::size_t count, chunk_marks* marks) {
   switch (kernels) {
 #if defined(CARDSET_X86_KERNELS)
+    case kernel_set::avx512:  // the deck's loops have no 64-byte version
     case kernel_set::avx2:
       return mark_chunks_avx2(bytes, count, marks);
     case kernel_set::sse2:

@@ -345,6 +345,7 @@ deck_status read_deck_lines(text_reader& content, deck& cards, kernel_set kernel
     deck_status status;
     switch (kernels) {
 #if defined(CARDSET_X86_KERNELS)
+      case kernel_set::avx512:  // the deck's loops have no 64-byte version
       case kernel_set::avx2:
         status = builder.add_piece<kernel_set::avx2>(room.data(), arrived);
         break;

@@ -15,10 +15,26 @@ bool processor_has_avx2() {
 }
 #endif
 
+#if defined(CARDSET_AVX512_KERNELS)
+bool processor_has_avx512() {
+  // The processor's support includes the system's: the check reads which
+  // vector registers the system saves.
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return processor_has_avx2() && __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return has;
+}
+#endif
+
 }  // namespace
 
 bool kernels_available(kernel_set set) {
-#if defined(CARDSET_X86_KERNELS)
+#if defined(CARDSET_AVX512_KERNELS)
+  return set == kernel_set::plain || set == kernel_set::sse2 ||
+         (set == kernel_set::avx2 && processor_has_avx2()) ||
+         (set == kernel_set::avx512 && processor_has_avx512());
+#elif defined(CARDSET_X86_KERNELS)
   return set == kernel_set::plain || set == kernel_set::sse2 ||
          (set == kernel_set::avx2 && processor_has_avx2());
 #elif defined(CARDSET_WASM_KERNELS)
@@ -30,6 +46,7 @@ bool kernels_available(kernel_set set) {
 
 kernel_set best_kernels() {
   if (kernels_available(kernel_set::simd128)) return kernel_set::simd128;
+  if (kernels_available(kernel_set::avx512)) return kernel_set::avx512;
   if (kernels_available(kernel_set::avx2)) return kernel_set::avx2;
   if (kernels_available(kernel_set::sse2)) return kernel_set::sse2;
   return kernel_set::plain;
@@ -41,6 +58,8 @@ const char* kernel_name(kernel_set set) {
       return "sse2";
     case kernel_set::avx2:
       return "avx2";
+    case kernel_set::avx512:
+      return "avx512";
     case kernel_set::simd128:
       return "simd128";
     case kernel_set::plain:

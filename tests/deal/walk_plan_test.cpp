@@ -12,14 +12,19 @@ namespace {
 // plan that names kernels the machine lacks takes the plain loops.
 TEST(walk_plan, takes_the_kernels_it_is_given_where_the_machine_has_them) {
   EXPECT_EQ(make_walk_plan(10, 0.5).kernels, best_kernels());
-  for (const kernel_set k :
-       {kernel_set::plain, kernel_set::sse2, kernel_set::avx2, kernel_set::simd128}) {
+  for (const kernel_set k : {kernel_set::plain, kernel_set::sse2, kernel_set::avx2,
+                             kernel_set::avx512, kernel_set::simd128}) {
     EXPECT_EQ(make_walk_plan(10, 0.5, k).kernels, kernels_available(k) ? k : kernel_set::plain);
   }
   EXPECT_TRUE(kernels_available(kernel_set::plain));
 #if defined(CARDSET_X86_KERNELS)
   __builtin_cpu_init();
   EXPECT_EQ(kernels_available(kernel_set::avx2), __builtin_cpu_supports("avx2") != 0);
+#if defined(CARDSET_AVX512_KERNELS)
+  EXPECT_EQ(kernels_available(kernel_set::avx512), __builtin_cpu_supports("avx512f") != 0);
+#else
+  EXPECT_FALSE(kernels_available(kernel_set::avx512));
+#endif
 #elif defined(CARDSET_WASM_KERNELS)
   EXPECT_EQ(best_kernels(), kernel_set::simd128);
 #else

@@ -105,8 +105,8 @@ inline run_draws run_sets_one_step(double p, std::int32_t deck_size, std::int32_
 // Every kernel set this build and processor can run, plain first.
 inline std::vector<kernel_set> available_kernels() {
   std::vector<kernel_set> sets;
-  for (const kernel_set k :
-       {kernel_set::plain, kernel_set::sse2, kernel_set::avx2, kernel_set::simd128}) {
+  for (const kernel_set k : {kernel_set::plain, kernel_set::sse2, kernel_set::avx2,
+                             kernel_set::avx512, kernel_set::simd128}) {
     if (kernels_available(k)) sets.push_back(k);
   }
   return sets;
