@@ -31,6 +31,15 @@ inline void batch_values(std::uint32_t state, std::array<std::uint16_t, batch>& 
   }
 }
 
+// Twice a state reached by the jump (A, C), A * 2s + 2C, holds the state's
+// bits 0 to 30 moved up one: as unsigned numbers these sort as the values
+// do, with no lane masked. Kernels whose batch constants hold 2C compare the
+// doubled states with this: a value passes when its doubled state is at most
+// it.
+inline constexpr std::uint32_t doubled_bound(std::uint32_t largest_passing) {
+  return (largest_passing << 17) | 0x1FFFF;
+}
+
 // A batch test counts the batches from state on in which no value is at
 // most largest_passing (0 to 32767), moving state past them to the first
 // batch that holds one. Every value occurs within the state's period, so it

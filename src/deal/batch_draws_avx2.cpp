@@ -29,11 +29,8 @@ constexpr lane_multipliers make_lane_multipliers() {
 }
 constexpr lane_multipliers multipliers = make_lane_multipliers();
 
-__attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state,
-                                                         __m256i doubled_bound) {
-  // Twice each state, A * 2s + 2C, holds the state's bits 0 to 30 moved up
-  // one, so that their order, unsigned, is the order of the values without a
-  // mask on each.
+// Whether some doubled state of the batch after state is at most bound.
+__attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state, __m256i bound) {
   const __m256i s = _mm256_set1_epi32(static_cast<int>(state << 1));
   __m256i smallest = _mm256_set1_epi32(-1);
   for (std::size_t at = 0; at < batch; at += 8) {
@@ -43,7 +40,7 @@ __attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state,
     std::memcpy(&c, multipliers.c_doubled.data() + at, sizeof c);
     smallest = _mm256_min_epu32(smallest, _mm256_add_epi32(_mm256_mullo_epi32(a, s), c));
   }
-  const __m256i passing = _mm256_cmpeq_epi32(_mm256_min_epu32(smallest, doubled_bound), smallest);
+  const __m256i passing = _mm256_cmpeq_epi32(_mm256_min_epu32(smallest, bound), smallest);
   return _mm256_movemask_epi8(passing) != 0;
 }
 
@@ -51,12 +48,10 @@ __attribute__((target("avx2"))) inline bool batch_passes(std::uint32_t state,
 
 __attribute__((target("avx2"))) std::uint64_t skip_silent_batches_avx2(
     std::uint32_t& state, std::uint32_t largest_passing) {
-  // A value passes when its state's low 31 bits are below (limit + 1) * 2^16.
-  const __m256i doubled_bound =
-      _mm256_set1_epi32(static_cast<int>((largest_passing << 17) | 0x1FFFF));
+  const __m256i bound = _mm256_set1_epi32(static_cast<int>(doubled_bound(largest_passing)));
   std::uint32_t at = state;
   std::uint64_t skipped = 0;
-  while (!batch_passes(at, doubled_bound)) {
+  while (!batch_passes(at, bound)) {
     at = apply_jump(batch_jumps[batch], at);
     ++skipped;
   }

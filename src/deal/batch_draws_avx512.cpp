@@ -11,10 +11,8 @@
 namespace cardset {
 namespace {
 
-// Each visit's jump from the batch's state, with the increments doubled:
-// twice a state, A * 2s + 2C, holds its bits 0 to 30 moved up one, so that
-// their order, unsigned, is the order of the values, and no lane needs a
-// mask.
+// Each visit's jump from the batch's state, with the increments doubled
+// (doubled_bound in batch_draws.h).
 struct lane_constants {
   alignas(64) std::array<std::uint32_t, batch> multiplier, increment_doubled;
 };
@@ -44,7 +42,7 @@ __attribute__((target("avx512f"))) inline __m512i smaller(__m512i x, __m512i y) 
 }
 
 __attribute__((target("avx512f"))) inline __m512i doubled_bound_of(std::uint32_t largest_passing) {
-  return _mm512_set1_epi32(static_cast<int>((largest_passing << 17) | 0x1FFFF));
+  return _mm512_set1_epi32(static_cast<int>(doubled_bound(largest_passing)));
 }
 
 // Which of sixteen listed visits pass. The list's increments are as they

@@ -35,10 +35,8 @@ v128_t lane_values(std::size_t at, v128_t state) {
 }
 
 // Whether some value of the batch after state passes. Most batches at low
-// draw probabilities end here, so nothing is stored.
-// Twice each state, A * 2s + 2C, holds the state's bits 0 to 30 moved up
-// one, so that their order, unsigned, is the order of the values without a
-// shift and a mask on each.
+// draw probabilities end here, so nothing is stored; the doubled states
+// (doubled_bound in batch_draws.h) need no shift or mask on each.
 bool batch_passes(std::uint32_t state, std::uint32_t largest_passing) {
   const v128_t lanes_state = wasm_i32x4_splat(static_cast<std::int32_t>(state << 1));
   v128_t smallest = wasm_i32x4_splat(-1);
@@ -48,9 +46,8 @@ bool batch_passes(std::uint32_t state, std::uint32_t largest_passing) {
         wasm_v128_load(constants.increment_doubled.data() + at));
     smallest = wasm_u32x4_min(smallest, doubled);
   }
-  const v128_t doubled_bound =
-      wasm_i32x4_splat(static_cast<std::int32_t>((largest_passing << 17) | 0x1FFFF));
-  return wasm_i32x4_bitmask(wasm_u32x4_gt(smallest, doubled_bound)) != 0xF;
+  const v128_t bound = wasm_i32x4_splat(static_cast<std::int32_t>(doubled_bound(largest_passing)));
+  return wasm_i32x4_bitmask(wasm_u32x4_gt(smallest, bound)) != 0xF;
 }
 
 }  // namespace

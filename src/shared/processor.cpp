@@ -13,10 +13,10 @@ bool processor_has_avx2() {
   }();
   return has;
 }
-#endif
 
-#if defined(CARDSET_AVX512_KERNELS)
+// False where the build has no AVX-512 kernels.
 bool processor_has_avx512() {
+#if defined(CARDSET_AVX512_KERNELS)
   // The processor's support includes the system's: the check reads which
   // vector registers the system saves.
   static const bool has = [] {
@@ -24,19 +24,19 @@ bool processor_has_avx512() {
     return processor_has_avx2() && __builtin_cpu_supports("avx512f") != 0;
   }();
   return has;
+#else
+  return false;
+#endif
 }
 #endif
 
 }  // namespace
 
 bool kernels_available(kernel_set set) {
-#if defined(CARDSET_AVX512_KERNELS)
+#if defined(CARDSET_X86_KERNELS)
   return set == kernel_set::plain || set == kernel_set::sse2 ||
          (set == kernel_set::avx2 && processor_has_avx2()) ||
          (set == kernel_set::avx512 && processor_has_avx512());
-#elif defined(CARDSET_X86_KERNELS)
-  return set == kernel_set::plain || set == kernel_set::sse2 ||
-         (set == kernel_set::avx2 && processor_has_avx2());
 #elif defined(CARDSET_WASM_KERNELS)
   return set == kernel_set::plain || set == kernel_set::simd128;
 #else
