@@ -169,8 +169,16 @@ class deck_builder {
 
   // Splits the piece of arrived bytes now standing at the start of the room.
   // One copy of the split for each set of kernels, each with its loop to itself.
+  // In WebAssembly a call of its own per piece: the engine moves a function to
+  // its optimised code between calls, never within one, and the read loop is
+  // called once per deck. Natively the call costs more than it gives.
+#if defined(__wasm__)
+  template <kernel_set kernels>
+  [[gnu::noinline]] deck_status add_piece(char* place, std::size_t arrived);
+#else
   template <kernel_set kernels>
   deck_status add_piece(char* place, std::size_t arrived);
+#endif
 
   // Drops an unterminated last line and makes the dealt flags.
   deck_status finish() {
