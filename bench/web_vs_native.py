@@ -8,8 +8,10 @@ Deals 20 sets of 1000 at draw probability 0.001 from a deck of --lines lines
 (seq 1 N), the native entry and node in turn, each run several times.
 Prints each side's best and spread of CPU time (user + system, the whole
 process: node's start and the module's compilation included), the run alone
-for the module, and the ratios. The goal is a module at most 1.5 times the
-native CPU time for the run alone (build/web/cardset.wasm is the module
+for the module, the run alone on its own thread (on Linux: without the
+engine's threads, which compile the module's busy functions anew and collect
+garbage meanwhile), and the ratios. The goal is a module at most 1.5 times
+the native CPU time for the run alone (build/web/cardset.wasm is the module
 without SIMD, for comparison).
 """
 
@@ -46,7 +48,7 @@ def main():
                 f.write("".join(f"{i}\n" for i in range(start, min(args.lines, start + 999999) + 1)))
         with open(os.path.join(deck, "config.txt"), "w") as f:
             f.write("seq.txt 0.001 1000 20\n")
-        native, module, module_run, memory = [], [], [], 0
+        native, module, module_run, module_thread, memory = [], [], [], [], 0
         for _ in range(args.runs):
             for side in ("native", "module"):
                 subprocess.run(["rm", "-rf", run_dir], check=True)
@@ -61,7 +63,8 @@ def main():
                     module.append(cpu)
                     fields = out.split()
                     module_run.append(float(fields[1]) / 1000)
-                    memory = int(fields[3])
+                    module_thread.append(float(fields[3]) / 1000)
+                    memory = int(fields[5])
 
     def show(name, times):
         best = min(times)
@@ -72,7 +75,11 @@ def main():
     n = show("native cardset_fixed_tick", native)
     m = show("module under node, whole process", module)
     r = show("module under node, the run alone", module_run)
-    print(f"ratio, whole process: {m / n:.2f}x   the run alone: {r / n:.2f}x   (goal for the run alone: at most 1.5x)")
+    ratios = f"ratio, whole process: {m / n:.2f}x   the run alone: {r / n:.2f}x"
+    if min(module_thread) >= 0:
+        t = show("  the same, on its own thread", module_thread)
+        ratios += f"   on its own thread: {t / n:.2f}x"
+    print(ratios + "   (goal for the run alone: at most 1.5x)")
     print(f"module memory after the run: {memory / 1e6:.1f} MB")
     return 0
 
