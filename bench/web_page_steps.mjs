@@ -7,51 +7,15 @@
 // deals twice; best of 3 pages.
 //   node bench/web_page_steps.mjs DECK [PROBABILITY] [chromium|firefox]
 //   (needs build/web and npm ci in web/)
-import { launch_browser, launch_firefox, single_file_url } from '../web/tests/browser.mjs';
+import { engines, open_browser } from './web_engines.mjs';
 
 const [deck, probability = '0.001', engine = 'chromium'] = process.argv.slice(2);
-if (!deck || !['chromium', 'firefox'].includes(engine)) {
+if (!deck || !engines.includes(engine)) {
   console.error('usage: node bench/web_page_steps.mjs DECK [PROBABILITY] [chromium|firefox]');
   process.exit(2);
 }
 
-// The few things the benchmark does, in either engine's terms.
-async function open_browser() {
-  if (engine === 'firefox') {
-    const browser = await launch_firefox();
-    return {
-      close: () => browser.close(),
-      async page() {
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.goto(single_file_url);
-        return {
-          close: () => context.close(),
-          choose_deck: async (path) => (await page.$('#deck_file')).uploadFile(path),
-          evaluate: (fn, arg) => page.evaluate(fn, arg),
-          wait: (fn) => page.waitForFunction(fn, { timeout: 120000 }),
-        };
-      },
-    };
-  }
-  const browser = await launch_browser();
-  return {
-    close: () => browser.close(),
-    async page() {
-      const context = await browser.newContext();
-      const page = await context.newPage();
-      await page.goto(single_file_url);
-      return {
-        close: () => context.close(),
-        choose_deck: (path) => page.locator('#deck_file').setInputFiles(path),
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        wait: (fn) => page.waitForFunction(fn, null, { timeout: 120000 }),
-      };
-    },
-  };
-}
-
-const browser = await open_browser();
+const browser = await open_browser(engine);
 const runs = [];
 try {
   for (let round = 0; round < 3; round++) {
@@ -70,7 +34,7 @@ try {
       document.getElementById('tick').value = '2024';
     }, probability);
     // The deck counted, so that counting does not share the run's time.
-    await page.wait(() => /\d/.test(document.getElementById('deck_note').textContent));
+    await page.wait(() => ['counted', 'failed'].includes(document.getElementById('deck_note').dataset.kind));
     const compile = await page.evaluate(() => Number(document.getElementById('status').dataset.compileMs));
     for (const which of ['first', 'second']) {
       const steps = await page.evaluate(

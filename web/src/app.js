@@ -157,6 +157,7 @@ function show_deck_note() {
   const deck = deck_chosen();
   const note = state.deck_note;
   ui.use_reach.hidden = true;
+  ui.deck_note.dataset.kind = deck && note ? note.kind : ''; // for the benchmarks
   if (!deck || !note) ui.deck_note.textContent = t('deck_note_empty');
   else if (note.kind === 'utf16') ui.deck_note.textContent = t('deck_utf16', deck.name);
   else if (note.kind === 'counting') ui.deck_note.textContent = t('deck_counting', deck.name);
