@@ -2,7 +2,7 @@
 // tool's own core (WebAssembly), byte for byte as the console tool cardset.
 // Works in node and in browsers, on the main thread or in a worker.
 
-import { bytes_source, blob_source, open_cardset } from './cardset_core.js';
+import { blob_source, bytes_source, open_cardset, sources_may_wait, stream_source } from './cardset_core.js';
 import { run_causes } from './causes.js';
 import { engine_has_simd } from './simd.js';
 import { texts_en } from './texts_en.js';
@@ -46,7 +46,9 @@ function as_bytes(value, what) {
 
 async function deck_source(deck) {
   if (typeof Blob !== 'undefined' && deck instanceof Blob) {
-    // A worker reads a Blob block by block; elsewhere it is read whole.
+    // A Blob streams into the module where the engine lets the module wait
+    // for it, else a worker reads it block by block; elsewhere it is read whole.
+    if (sources_may_wait) return stream_source(deck);
     if (typeof FileReaderSync !== 'undefined') return blob_source(deck);
     return bytes_source(new Uint8Array(await deck.arrayBuffer()));
   }

@@ -41,6 +41,69 @@ export function blob_source(blob, block_size = 32 << 20, reader = new FileReader
   };
 }
 
+// Whether the engine lets the module wait for a promise in the middle of a
+// call (JavaScript promise integration): then a source may answer a read
+// later, and the module's stack waits while the browser reads on.
+export const sources_may_wait =
+  typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+
+// A file the user chose, read as a stream where sources may wait: the browser
+// reads ahead while the core loads, each chunk is copied once, into the
+// module's memory, and no block is held beside it. The core reads a file
+// from start to end; a read anywhere else starts the stream again there.
+export function stream_source(blob) {
+  let reader = null;
+  let chunk = new Uint8Array(0); // what the stream gave that no read took yet
+  let next = 0; // the file position of chunk's first byte
+  const take = (target, filled) => {
+    const count = Math.min(chunk.length, target.length - filled);
+    target.set(chunk.subarray(0, count), filled);
+    chunk = chunk.subarray(count);
+    next += count;
+    return filled + count;
+  };
+  // Fills the rest of target from the stream, so that each of the core's
+  // reads is whole however small the stream's chunks.
+  const fill = async (target, filled) => {
+    while (filled < target.length) {
+      let part;
+      try {
+        part = await reader.read();
+      } catch (error) {
+        // A stream says only that it failed (Chromium: a TypeError, "network
+        // error"); reading the same bytes otherwise says why, as the page
+        // tells of a file changed since it was chosen.
+        await blob.slice(next, next + 1).arrayBuffer();
+        throw error;
+      }
+      const { done, value } = part;
+      if (done) break;
+      chunk = value;
+      filled = take(target, filled);
+    }
+    return filled;
+  };
+  return {
+    size: blob.size,
+    read_at(position, target) {
+      if (!reader || position !== next) {
+        reader?.cancel().catch(() => {});
+        reader = blob.slice(position).stream().getReader();
+        chunk = new Uint8Array(0);
+        next = position;
+      }
+      const filled = take(target, 0);
+      return filled === target.length ? filled : fill(target, filled);
+    },
+  };
+}
+
+// The source a worker reads a chosen file through: a stream where the module
+// can wait for it, else blocks through FileReaderSync.
+export function file_source(blob) {
+  return sources_may_wait ? stream_source(blob) : blob_source(blob);
+}
+
 const utf8 = new TextEncoder();
 
 // Names are bytes to the core; a Latin-1 string of those bytes is their key.
@@ -190,23 +253,33 @@ class run_host {
         this.tell_progress();
         return handle;
       },
+      // A source answers with a count, or a promise of one where sources may wait.
       read: (handle, at, size) => {
         const file = this.open.get(handle);
         if (!file || !file.source) return -1;
+        const arrived = (count) => {
+          file.position += count;
+          if (file.counts) {
+            this.bytes_read += count;
+            this.tell_progress();
+          }
+          return count;
+        };
+        // The file changed or went away while it was read.
+        const failed = (error) => {
+          this.read_error ??= String(error?.name ?? error);
+          return -1;
+        };
         let count;
         try {
           count = file.source.read_at(file.position, this.bytes(at, size));
         } catch (error) {
-          // The file changed or went away while it was read.
-          this.read_error ??= String(error?.name ?? error);
-          return -1;
+          return failed(error);
         }
-        file.position += count;
-        if (file.counts) {
-          this.bytes_read += count;
-          this.tell_progress();
-        }
-        return count;
+        if (typeof count === 'number') return arrived(count);
+        // Where the module cannot wait, a later answer would read as the file's end.
+        if (!sources_may_wait) return failed(new TypeError('a source answered later where the module cannot wait'));
+        return count.then(arrived, failed);
       },
       write: (handle, at, size) => {
         const file = this.open.get(handle);
@@ -266,7 +339,10 @@ export async function open_cardset(wasm) {
   async function fresh_instance() {
     // The instance outlives a run; its imports reach the host of the run at hand.
     const cardset_host = {};
-    for (const name of host_calls) cardset_host[name] = (...args) => host_calls_now[name](...args);
+    for (const name of host_calls) {
+      const forward = (...args) => host_calls_now[name](...args);
+      cardset_host[name] = sources_may_wait && name === 'read' ? new WebAssembly.Suspending(forward) : forward;
+    }
     let memory = null;
     const made = await WebAssembly.instantiate(module, {
       cardset_host,
@@ -291,13 +367,15 @@ export async function open_cardset(wasm) {
     return instance;
   }
 
-  async function call(host, entry, ...args) {
+  async function call_now(host, entry, ...args) {
     await started_instance();
-    // From here to the entry's return nothing else runs on this thread.
+    // From here to the entry's return no other call enters the module (a
+    // read may wait, and the thread does other work meanwhile).
     host_calls_now = host.imports();
     host.memory = instance.exports.memory;
+    const exported = instance.exports[entry];
     try {
-      return instance.exports[entry](...args);
+      return await (sources_may_wait ? WebAssembly.promising(exported) : exported)(...args);
     } catch (error) {
       if (!(error instanceof WebAssembly.RuntimeError)) throw error;
       instance = null;
@@ -305,6 +383,14 @@ export async function open_cardset(wasm) {
     } finally {
       host_calls_now = null;
     }
+  }
+
+  // One call at a time, in the order asked for.
+  let calls = Promise.resolve();
+  function call(host, entry, ...args) {
+    const this_call = calls.then(() => call_now(host, entry, ...args));
+    calls = this_call.catch(() => {});
+    return this_call;
   }
 
   const cause_of = (host, number) => {

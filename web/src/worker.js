@@ -2,7 +2,7 @@
 // deal runs; cancelling ends this worker. Each message is one job: deal,
 // count a deck's cards, or pack the sets into a .zip (message_types says
 // what each carries). The page hands over the module it compiled.
-import { blob_source, open_cardset } from './cardset_core.js';
+import { file_source, open_cardset } from './cardset_core.js';
 import { failure_steps, message_types } from './protocol.js';
 import { add_draws, make_draw_summary, note_deck_size } from './picture.js';
 import { long_line_finder } from './run_request.js';
@@ -12,7 +12,7 @@ import { pack_sets, packed_entries } from './packed_sets.js';
 const reader = new FileReaderSync();
 
 function core_files(files) {
-  return files.map((file) => ({ name: file.name, other_names: file.other_names, source: blob_source(file.blob) }));
+  return files.map((file) => ({ name: file.name, other_names: file.other_names, source: file_source(file.blob) }));
 }
 
 // Where the deck's first over-long line is, read from the chosen file.

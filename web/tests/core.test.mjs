@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { blob_source, bytes_source, open_cardset } from '../src/cardset_core.js';
+import { blob_source, bytes_source, open_cardset, sources_may_wait, stream_source } from '../src/cardset_core.js';
 import { run_causes } from '../src/causes.js';
 import { native_folder_run } from './native.mjs';
 
@@ -162,6 +162,44 @@ test('a chosen file is read in blocks whose ends the core\'s reads cross', async
   assert.equal(got.bytes_read, bytes(files['seq.txt']).length);
   assert.deepEqual(got.report, expected.report);
   assert.deepEqual(got.sets, expected.sets);
+});
+
+test('a streamed file gives each read whole across its chunks, and starts again where a read asks', async () => {
+  // Parts of odd sizes, so that the stream's chunks end all over the reads.
+  const content = bytes(seq(300000));
+  const parts = [];
+  for (let at = 0, size = 1; at < content.length; at += size, size = (size * 7 + 5) % 200003) {
+    parts.push(content.subarray(at, at + size));
+  }
+  const source = stream_source(new Blob(parts));
+  const read = async (position, size) => {
+    const target = new Uint8Array(size);
+    return target.subarray(0, await source.read_at(position, target));
+  };
+  assert.equal(source.size, content.length);
+  let position = 0;
+  for (const size of [1, 4096, 262144, 100003, 65536]) {
+    assert.deepEqual(await read(position, size), content.subarray(position, position + size), `at ${position}`);
+    position += size;
+  }
+  assert.deepEqual(await read(12345, 70000), content.subarray(12345, 82345), 'back');
+  assert.deepEqual(await read(content.length - 10, 100), content.subarray(content.length - 10), 'the end');
+  assert.equal((await read(content.length, 100)).length, 0);
+});
+
+test('a source that answers later deals as in memory where the module can wait, else fails as unreadable', async () => {
+  const files = { 'config.txt': 'seq.txt 0.01 300 9\n', 'seq.txt': seq(200000) };
+  const expected = await core.run({ files: in_memory(files), tick: 3 });
+  const later = (source) => ({ size: source.size, read_at: async (position, target) => source.read_at(position, target) });
+  const [config, deck] = in_memory(files);
+  const got = await core.run({ files: [config, { name: deck.name, source: later(deck.source) }], tick: 3 });
+  if (sources_may_wait) {
+    assert.deepEqual(got.sets, expected.sets);
+    assert.deepEqual(got.report, expected.report);
+  } else {
+    assert.equal(got.cause, 'deck_unreadable');
+    assert.equal(got.read_error, 'TypeError');
+  }
 });
 
 // A deck made on the fly, lines of 10 bytes repeating every 100,000 lines,
