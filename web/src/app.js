@@ -206,7 +206,8 @@ async function deck_changed() {
 
 function count_cards(deck) {
   const core = state.core;
-  const worker = make_worker();
+  // The spare worker counts, and stays the spare for the deal that follows.
+  const worker = state.spare_workers.take();
   state.count_worker = worker;
   const name = deck_name_for_config(deck.name);
   const files = [
@@ -215,8 +216,8 @@ function count_cards(deck) {
   ];
   worker.onmessage = ({ data }) => {
     if (state.count_worker !== worker) return;
-    worker.terminate();
     state.count_worker = null;
+    state.spare_workers.keep(worker);
     if (data.type === message_types.counted && data.cards !== undefined) state.deck_note = { kind: 'counted', cards: data.cards };
     else if (data.type === message_types.counted) state.deck_note = { kind: 'failed', ...data };
     else state.deck_note = null;
@@ -419,8 +420,11 @@ function update_progress(progress) {
   );
 }
 
-function finish_run() {
-  state.worker?.terminate();
+// A worker that answered stays as the spare, its memory ready for the next
+// run; one cancelled or broken is ended.
+function finish_run({ answered = false } = {}) {
+  if (answered) state.spare_workers.keep(state.worker);
+  else state.worker?.terminate();
   state.worker = null;
   set_running(false);
   state.spare_workers.prepare();
@@ -444,7 +448,7 @@ function on_worker_message(data) {
   if (data.type === message_types.progress) return update_progress(data);
   const run = state.run;
   const elapsed = performance.now() - run.started;
-  finish_run();
+  finish_run({ answered: data.type !== message_types.failed });
   if (data.type === message_types.failed) {
     show_failure(t('start_failed', t(`step_${data.step}`), data.message));
     return focus_outcome(ui.failure);

@@ -100,7 +100,7 @@ async function deal(message, started) {
 
 async function count(message) {
   try {
-    const core = await open_cardset(message.module);
+    const core = await core_for(message.module);
     const counted = await core.count_cards({ files: core_files(message.files) });
     if (counted.cause === 'deck_line_too_long') counted.long_line = find_long_line(message.files[message.deck_index].blob);
     self.postMessage({ type: message_types.counted, ...counted });

@@ -30,6 +30,13 @@ export function make_spare_workers(core) {
       spare = null;
       return worker;
     },
+    // A worker done with a job of its own becomes the spare, its module's
+    // memory grown and its code warmed by that job: a deck's count, in
+    // particular, readies the memory the deal of that deck needs.
+    keep(worker) {
+      if (spare && spare !== worker) spare.terminate();
+      spare = worker;
+    },
     async prepare() {
       if (spare) return;
       const worker = make_worker();
