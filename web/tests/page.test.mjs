@@ -129,9 +129,11 @@ function assert_same_files(actual, expected, what) {
 
 // Deals on the page, then runs the native tool at the same tick on the
 // config.txt the page shows as its equivalent: report and files must match.
-async function deal_and_compare(page, { deck, fields, settings, tick, each_file, preview_encoding, notes = [] }) {
+async function deal_and_compare(page, { deck, fields, settings, tick, each_file, preview_encoding, after_count, notes = [] }) {
   const t = await page_texts(page);
   await fill_form(page, { deck, settings, ...fields, tick });
+  // The worker that counted the deck deals it, in the memory the count left.
+  if (after_count) await page.locator('#deck_note[data-kind="counted"]').waitFor();
   const outcome = await deal(page);
   assert.equal(outcome, 'dealt', `the deal failed: ${await page_text(page, 'failure')}`);
   assert.equal(await page_text(page, 'tick_used'), t.text('tick_used', String(tick)));
@@ -204,11 +206,12 @@ describe('the same bytes as the native tool', () => {
     { what: 'a Windows-1252 deck', target: 'served', deck: latin1_deck, fields: { draw_probability: '1', cards_per_set: '4', set_count: '2' }, tick: 3, preview_encoding: 'windows-1252' },
     { what: 'CR LF deck', target: 'served', deck: crlf_deck, fields: fields_of(english.config), tick: 77 },
     {
-      what: 'a million lines, single file',
+      what: 'a million lines, single file, dealt after its count',
       target: 'file',
       deck: million_deck,
       fields: { draw_probability: '0.001', cards_per_set: '1000', set_count: '20' },
       tick: 2024,
+      after_count: true,
     },
     {
       what: 'settings from a config.txt',
