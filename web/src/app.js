@@ -207,7 +207,7 @@ async function deck_changed() {
 function count_cards(deck) {
   const core = state.core;
   // The spare worker counts, and stays the spare for the deal that follows.
-  const worker = state.spare_workers.take();
+  const worker = state.spare_workers.take(deck.size);
   state.count_worker = worker;
   const name = deck_name_for_config(deck.name);
   const files = [
@@ -217,7 +217,7 @@ function count_cards(deck) {
   worker.onmessage = ({ data }) => {
     if (state.count_worker !== worker) return;
     state.count_worker = null;
-    state.spare_workers.keep(worker);
+    state.spare_workers.keep(worker, deck.size);
     if (data.type === message_types.counted && data.cards !== undefined) state.deck_note = { kind: 'counted', cards: data.cards };
     else if (data.type === message_types.counted) state.deck_note = { kind: 'failed', ...data };
     else state.deck_note = null;
@@ -365,7 +365,7 @@ async function start_deal(event) {
     started: performance.now(),
     set_count: state.read?.fields_read === 4 ? state.read.set_count : 0,
   };
-  const worker = state.spare_workers.take();
+  const worker = state.spare_workers.take(state.run.deck_size);
   state.worker = worker;
   worker.onmessage = ({ data }) => {
     if (state.worker === worker) on_worker_message(data);
@@ -423,7 +423,7 @@ function update_progress(progress) {
 // A worker that answered stays as the spare, its memory ready for the next
 // run; one cancelled or broken is ended.
 function finish_run({ answered = false } = {}) {
-  if (answered) state.spare_workers.keep(state.worker);
+  if (answered) state.spare_workers.keep(state.worker, state.run?.deck_size ?? 0);
   else state.worker?.terminate();
   state.worker = null;
   set_running(false);

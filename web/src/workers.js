@@ -23,18 +23,29 @@ export function make_worker() {
 // core: the promise of the compiled module (open_cardset's result).
 export function make_spare_workers(core) {
   let spare = null;
+  // The largest deck each kept worker has loaded: its module's memory never
+  // shrinks, so a worker is not kept for a much smaller deck.
+  const loaded = new WeakMap();
+  const too_large_for = (worker, deck_size) => (loaded.get(worker) ?? 0) > Math.max(2 * deck_size, 64 << 20);
   return {
-    // The spare, or a new worker when none is ready.
-    take() {
+    // The spare, or a new worker when none is ready or the spare holds the
+    // memory of a deck far larger than this one.
+    take(deck_size = 0) {
+      if (spare && too_large_for(spare, deck_size)) {
+        spare.terminate();
+        spare = null;
+      }
       const worker = spare ?? make_worker();
       spare = null;
       return worker;
     },
-    // A worker done with a job of its own becomes the spare, its module's
-    // memory grown and its code warmed by that job: a deck's count, in
-    // particular, readies the memory the deal of that deck needs.
-    keep(worker) {
+    // A worker done with a job on a deck of deck_size bytes becomes the
+    // spare, its module's memory grown and its code warmed by that job: a
+    // deck's count, in particular, readies the memory the deal of that deck
+    // needs.
+    keep(worker, deck_size) {
       if (spare && spare !== worker) spare.terminate();
+      loaded.set(worker, Math.max(loaded.get(worker) ?? 0, deck_size));
       spare = worker;
     },
     async prepare() {
