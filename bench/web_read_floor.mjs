@@ -1,10 +1,10 @@
 // What a browser takes to hand a worker the bytes of a chosen file, before
 // any of them is loaded: the floor under the page's time for a large deck.
 // In the single-file page, a fresh worker reads the chosen file and copies
-// it into a WebAssembly memory of the file's size, either as the page's
-// worker reads a deck (FileReaderSync, blocks of 32 MiB) or through
-// Blob.stream() (which the page cannot use: the core asks for its bytes
-// synchronously). The two ways in turn, five rounds; best and spread.
+// it into a WebAssembly memory of the file's size, in the page's two ways:
+// blocks of 32 MiB through FileReaderSync (engines where the module cannot
+// wait for a promise) and Blob.stream() (where it can). The two ways in
+// turn, five rounds; best and spread.
 //   node bench/web_read_floor.mjs DECK [chromium|firefox]
 //   (needs build/web and npm ci in web/)
 import { engines, open_browser } from './web_engines.mjs';

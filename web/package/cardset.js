@@ -2,7 +2,7 @@
 // tool's own core (WebAssembly), byte for byte as the console tool cardset.
 // Works in node and in browsers, on the main thread or in a worker.
 
-import { blob_source, bytes_source, open_cardset, sources_may_wait, stream_source } from './cardset_core.js';
+import { bytes_source, file_source, open_cardset, sources_may_wait } from './cardset_core.js';
 import { run_causes } from './causes.js';
 import { engine_has_simd } from './simd.js';
 import { texts_en } from './texts_en.js';
@@ -48,8 +48,7 @@ async function deck_source(deck) {
   if (typeof Blob !== 'undefined' && deck instanceof Blob) {
     // A Blob streams into the module where the engine lets the module wait
     // for it, else a worker reads it block by block; elsewhere it is read whole.
-    if (sources_may_wait) return stream_source(deck);
-    if (typeof FileReaderSync !== 'undefined') return blob_source(deck);
+    if (sources_may_wait || typeof FileReaderSync !== 'undefined') return file_source(deck);
     return bytes_source(new Uint8Array(await deck.arrayBuffer()));
   }
   return bytes_source(as_bytes(deck, 'deck'));

@@ -98,8 +98,8 @@ export function stream_source(blob) {
   };
 }
 
-// The source a worker reads a chosen file through: a stream where the module
-// can wait for it, else blocks through FileReaderSync.
+// The source a chosen file is read through: a stream where the module can
+// wait for it, else blocks through FileReaderSync (which only workers have).
 export function file_source(blob) {
   return sources_may_wait ? stream_source(blob) : blob_source(blob);
 }
